@@ -1,0 +1,39 @@
+#include "checker/yes_no.h"
+
+#include "checklib/checklib.h"
+
+namespace checker {
+
+namespace {
+
+using checklib::ResultCode;
+using checklib::Text255;
+
+Text255 normalised(const Text255& line) { return checklib::upperCase866(checklib::trimSpaces(line)); }
+
+bool isAnswer(const Text255& line) { return line.view() == "YES" || line.view() == "NO"; }
+
+}  // namespace
+
+void checkYesNoAnswers() {
+  bool wrongFound = false;
+  Text255 firstMismatch;
+  // The answer file decides how many answers there are; its blank lines are
+  // passed over, while every line of the contestant's output counts.
+  while (!checklib::answerFile.seekEnd()) {
+    const Text255 juryLine = normalised(checklib::answerFile.readLine());
+    const Text255 contestantLine = normalised(checklib::outputFile.readLine());
+    if (!isAnswer(contestantLine)) {
+      checklib::finish(ResultCode::PresentationError, "Unknown response: " + contestantLine);
+    }
+    if (!wrongFound && juryLine != contestantLine) {
+      wrongFound = true;
+      firstMismatch = "Wrong response: " + contestantLine + " <> " + juryLine;
+    }
+  }
+  if (!checklib::outputFile.seekEnd()) checklib::finish(ResultCode::PresentationError, "Extra data in file");
+  if (wrongFound) checklib::finish(ResultCode::WrongAnswer, firstMismatch);
+  checklib::finish(ResultCode::Ok, "Ok");
+}
+
+}  // namespace checker

@@ -1,0 +1,123 @@
+// The verdict library: everything a checker needs besides the problem's own
+// rule. A checker calls startUp(), reads the three streams and ends with
+// finish(), which reports the verdict on the console, in the result file and
+// through the exit code.
+//
+// Failures are never returned: whatever meets one calls finish() (or a
+// stream's streamFail()), which ends the process.
+#ifndef CHECKLIB_CHECKLIB_H_
+#define CHECKLIB_CHECKLIB_H_
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/text_file.h"
+#include "textutil/textutil.h"
+
+namespace checklib {
+
+// The values leave the process as result numbers and exit codes.
+enum class ResultCode : int {
+  Ok = 0,
+  WrongAnswer = 1,
+  PresentationError = 2,
+  Fail = 3,
+  ExtraOutput = 4,  // an Ok with data left in the output; reported as PresentationError
+};
+
+enum class StreamRole : int { Input = 0, Output = 1, Answer = 2 };
+
+// A set of byte values.
+class CharSet {
+ public:
+  constexpr CharSet() = default;
+  constexpr CharSet(std::initializer_list<std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) words_[b >> 6] |= std::uint64_t{1} << (b & 63);
+  }
+  constexpr bool contains(std::uint8_t b) const {
+    return ((words_[b >> 6] >> (b & 63)) & 1) != 0;
+  }
+
+ private:
+  std::array<std::uint64_t, 4> words_{};
+};
+
+// The look-ahead of a stream whose data is exhausted; no data byte has it.
+inline constexpr std::uint8_t EndMarker = 0x1A;
+inline constexpr CharSet Blanks{0x09, 0x0A, 0x0D, 0x20};
+inline constexpr CharSet LineEnds{0x0A, 0x0D, 0x1A};
+
+struct RunSettings {
+  // Empty means no result file. Used whole to create the file, so it is a
+  // view: the text it names (the process arguments) must outlive the run.
+  std::string_view resultFileName;
+  bool xmlResult = false;
+};
+extern RunSettings runSettings;
+
+// One of the three text files, read a byte at a time with one byte of
+// look-ahead. The role decides how a failure is reported: the contestant's
+// output gets the verdict passed, the test input and the jury answer always
+// Fail with the file name added.
+struct InputStream {
+  // Binds the stream to a file and loads the first byte. A contestant output
+  // that cannot be opened is a presentation error; a test input or jury
+  // answer that cannot be opened reads as empty.
+  void open(std::string_view fileName, StreamRole streamRole);
+
+  std::uint8_t currentChar() const { return current; }
+  // Consumes the look-ahead and returns it; EndMarker at the end of data.
+  std::uint8_t nextChar() {
+    std::uint8_t taken = current;
+    if (taken != EndMarker) advance();
+    return taken;
+  }
+  bool atEnd() const { return current == EndMarker; }
+
+  [[noreturn]] void streamFail(ResultCode code, const Text255& message) const;
+
+  // Skips bytes of `skip`, then reads up to, not including, the first byte of
+  // `stop`. The end of data where `stop` lacks EndMarker, or more than 255
+  // bytes before the stop byte, is a failure of the stream.
+  Text255 readUntil(const CharSet& skip, const CharSet& stop);
+  void skipChars(const CharSet& set);
+  // Skips blanks; true if the data is then exhausted.
+  bool seekEnd();
+  // Consumes the rest of the line and one CR LF, lone CR or lone LF.
+  void skipLine();
+  // The rest of the line without its line end; an empty text at the end of data.
+  Text255 readLine();
+
+  // Loads the next byte into `current` (EndMarker at the end of data); a read
+  // error fails the stream.
+  void advance();
+
+  std::uint8_t current = EndMarker;  // the next unconsumed byte, or EndMarker
+  platform::TextFile file;
+  Text255 name;
+  StreamRole role = StreamRole::Input;
+};
+
+extern InputStream inputFile;
+extern InputStream outputFile;
+extern InputStream answerFile;
+
+// The one exit of the system: checks an Ok once more against the contestant's
+// output, reports the verdict and ends the process.
+[[noreturn]] void finish(ResultCode code, const Text255& comment);
+
+// Checks the command line, fills runSettings and opens the three streams, or
+// ends the process with a Fail.
+void startUp();
+
+// The console line part: shown only when no result file is named.
+void showColored(int color, const Text255& text);
+
+// Letters a to z upper-cased; every other byte unchanged.
+Text255 upperAscii(Text255 text);
+
+}  // namespace checklib
+
+#endif  // CHECKLIB_CHECKLIB_H_

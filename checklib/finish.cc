@@ -1,0 +1,144 @@
+#include <cstring>
+
+#include "checklib/checklib.h"
+#include "checklib/finish_internal.h"
+#include "platform/platform.h"
+
+namespace checklib {
+
+RunSettings runSettings;
+
+std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment) {
+  switch (code) {
+    case ResultCode::Ok: return Verdict{code, "ok ", 10, comment};
+    case ResultCode::WrongAnswer: return Verdict{code, "wrong answer ", 12, comment};
+    case ResultCode::PresentationError: return Verdict{code, "wrong output format ", 12, comment};
+    case ResultCode::Fail: return Verdict{code, "FAIL ", 12, comment};
+    case ResultCode::ExtraOutput:
+      return Verdict{ResultCode::PresentationError, "wrong output format ", 11,
+                     Text255("Extra information in output file")};
+  }
+  return std::nullopt;
+}
+
+int exitCodeFor(ResultCode reported, bool resultFileNamed) {
+  if (reported == ResultCode::Fail) return 3;
+  if (resultFileNamed) return 0;
+  return static_cast<int>(reported);
+}
+
+void ResultText::append(std::string_view bytes) {
+  const std::size_t n = std::min(bytes.size(), Capacity - size_);
+  std::memcpy(bytes_.data() + size_, bytes.data(), n);
+  size_ += n;
+}
+
+void ResultText::appendNumber(int number) {
+  char digits[12];
+  std::size_t n = 0;
+  unsigned value = static_cast<unsigned>(number);
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) append({&digits[--n], 1});
+}
+
+void writeEscaped(ResultText& file, const Text255& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t c = text[i];
+    if (c == '&') {
+      file.append("&amp;");
+    } else if (c == '<') {
+      file.append("&lt;");
+    } else if (c >= 0x80) {
+      file.append("?");
+    } else if (c < 0x20) {
+      file.append(".");
+    } else {
+      const char plain = static_cast<char>(c);
+      file.append({&plain, 1});
+    }
+  }
+}
+
+void formatResultFile(ResultText& file, const Verdict& verdict, bool xml) {
+  const int number = static_cast<int>(verdict.code);
+  if (xml) {
+    file.append("<result outcome = \"");
+    file.append(outcomeNames[static_cast<std::size_t>(number)]);
+    file.append("\">");
+    writeEscaped(file, verdict.comment);
+    file.append("</result>");
+    file.appendLineEnd();
+    return;
+  }
+  file.append(".Quivrel Result Number = ");
+  file.appendNumber(number);
+  file.appendLineEnd();
+  file.append(".Result name (optional) = ");
+  file.append(verdict.title);
+  file.appendLineEnd();
+  file.append(".Check Comments = ");
+  file.append(verdict.comment.view());
+  file.appendLineEnd();
+}
+
+void showColored(int color, const Text255& text) {
+  if (!runSettings.resultFileName.empty()) return;
+  platform::Platform& system = platform::platform();
+  system.setConsoleColor(color);
+  system.writeConsole(text.view());
+  system.setConsoleColor(7);
+}
+
+namespace {
+
+// Creates, writes and closes the result file; false if any of it failed. The
+// first error of a write is noticed only once the file is closed.
+bool writeResultFile(const Verdict& verdict) {
+  platform::Platform& system = platform::platform();
+  platform::FileHandle file = 0;
+  if (system.createForWriting(runSettings.resultFileName, file) != platform::IoStatus::Ok) return false;
+  ResultText text;
+  formatResultFile(text, verdict, runSettings.xmlResult);
+  const bool written = system.writeBytes(file, text.view()) == platform::IoStatus::Ok;
+  const bool closed = system.closeWritten(file) == platform::IoStatus::Ok;
+  return written && closed;
+}
+
+// `resultFileRetry` is set in the call made for a result file that could not
+// be written; that call does not try the file a third time.
+[[noreturn]] void finishRun(ResultCode code, const Text255& comment, bool resultFileRetry) {
+  platform::Platform& system = platform::platform();
+  if (code == ResultCode::Ok) {
+    outputFile.skipChars(Blanks);
+    if (!outputFile.atEnd()) finishRun(ResultCode::ExtraOutput, "Extra information in Output", false);
+  }
+
+  const std::optional<Verdict> verdict = verdictFor(code, comment);
+  if (!verdict) finishRun(ResultCode::Fail, "What is the code ??? ", false);
+  if (code == ResultCode::Fail) system.soundTone();
+  showColored(verdict->color, verdict->title);
+
+  if (!runSettings.resultFileName.empty() && !writeResultFile(*verdict) && !resultFileRetry) {
+    finishRun(ResultCode::Fail, "Can not write to Result file", true);
+  }
+
+  showColored(7, verdict->comment + " ");
+  system.writeConsoleLineEnd();
+
+  // A Fail ends at once: the jury's side is broken and nothing more is owed.
+  if (verdict->code == ResultCode::Fail) platform::exitProcess(3);
+  inputFile.file.close();
+  outputFile.file.close();
+  answerFile.file.close();
+  system.setConsoleColor(7);
+  platform::exitProcess(exitCodeFor(verdict->code, !runSettings.resultFileName.empty()));
+}
+
+}  // namespace
+
+void finish(ResultCode code, const Text255& comment) { finishRun(code, comment, false); }
+
+}  // namespace checklib

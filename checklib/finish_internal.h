@@ -1,0 +1,55 @@
+// What finish() decides, as plain functions, so that it can be tested without
+// ending a process.
+#ifndef CHECKLIB_FINISH_INTERNAL_H_
+#define CHECKLIB_FINISH_INTERNAL_H_
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "checklib/checklib.h"
+
+namespace checklib {
+
+// The outcome words of the XML result form, by result number.
+inline constexpr std::array<std::string_view, 8> outcomeNames = {
+    "accepted",       "wrong-answer",        "presentation-error", "fail",
+    "run-time-error", "time-limit-exceeded", "compilation-error",  "security-violation"};
+
+// How a code is reported: its title, the title's colour, and the code and
+// comment that the result file and exit code carry from then on.
+struct Verdict {
+  ResultCode code;
+  std::string_view title;
+  int color;
+  Text255 comment;
+};
+
+// The verdict for codes 0 to 4; nothing for any other value.
+std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment);
+
+int exitCodeFor(ResultCode reported, bool resultFileNamed);
+
+// The bytes of a result file, built in memory and written at once. Appending
+// past its capacity cannot happen with 255-byte texts.
+class ResultText {
+ public:
+  static constexpr std::size_t Capacity = 2048;
+  void append(std::string_view bytes);
+  void appendNumber(int number);
+  void appendLineEnd() { append("\r\n"); }
+  std::string_view view() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::size_t size_ = 0;
+  std::array<char, Capacity> bytes_{};
+};
+
+void writeEscaped(ResultText& file, const Text255& text);
+// The whole result file for a verdict, in the plain or the XML form.
+void formatResultFile(ResultText& file, const Verdict& verdict, bool xml);
+
+}  // namespace checklib
+
+#endif  // CHECKLIB_FINISH_INTERNAL_H_

@@ -1,0 +1,72 @@
+#include "checklib/checklib.h"
+
+namespace checklib {
+
+InputStream inputFile;
+InputStream outputFile;
+InputStream answerFile;
+
+void InputStream::open(std::string_view fileName, StreamRole streamRole) {
+  name = Text255(fileName);
+  role = streamRole;
+  current = EndMarker;
+  if (!file.open(fileName)) {
+    // Only the contestant can be blamed for a missing file; a missing test
+    // input or jury answer reads as empty.
+    if (role == StreamRole::Output) streamFail(ResultCode::PresentationError, "File not found " + name);
+    return;
+  }
+  current = ' ';  // anything but EndMarker, so that advance() loads the first byte
+  advance();
+}
+
+void InputStream::advance() {
+  if (file.atEnd()) {
+    if (file.failed()) streamFail(ResultCode::Fail, "Read error" + name);
+    current = EndMarker;
+    return;
+  }
+  current = file.takeByte();
+}
+
+void InputStream::streamFail(ResultCode code, const Text255& message) const {
+  if (role == StreamRole::Output) finish(code, message);
+  finish(ResultCode::Fail, message + " (" + name + ")");
+}
+
+Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
+  while (current != EndMarker && skip.contains(current)) advance();
+  if (current == EndMarker && !stop.contains(EndMarker)) {
+    streamFail(ResultCode::PresentationError, "Unexpected end-of-file");
+  }
+  Text255 text;
+  while (current != EndMarker && !stop.contains(current)) {
+    if (text.full()) streamFail(ResultCode::PresentationError, "Line too long");
+    text.push(current);
+    advance();
+  }
+  return text;
+}
+
+void InputStream::skipChars(const CharSet& set) {
+  while (current != EndMarker && set.contains(current)) advance();
+}
+
+bool InputStream::seekEnd() {
+  skipChars(Blanks);
+  return atEnd();
+}
+
+void InputStream::skipLine() {
+  while (current != EndMarker && current != '\n' && current != '\r') advance();
+  if (current == '\r') advance();
+  if (current == '\n') advance();
+}
+
+Text255 InputStream::readLine() {
+  Text255 text = readUntil(CharSet{}, LineEnds);
+  skipLine();
+  return text;
+}
+
+}  // namespace checklib

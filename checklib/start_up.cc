@@ -1,0 +1,42 @@
+#include "checklib/checklib.h"
+#include "platform/platform.h"
+
+namespace checklib {
+
+namespace {
+
+constexpr std::string_view UsageText =
+    "Program must be run with the following arguments: "
+    "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File> [-kvaro]]";
+
+}  // namespace
+
+Text255 upperAscii(Text255 text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 'a' && text[i] <= 'z') text.setByte(i, static_cast<std::uint8_t>(text[i] - 0x20));
+  }
+  return text;
+}
+
+namespace {
+
+bool isXmlSwitch(std::string_view argument) {
+  return argument.size() == 6 && upperAscii(argument).view() == "-KVARO";
+}
+
+}  // namespace
+
+void startUp() {
+  platform::Platform& system = platform::platform();
+  const int count = system.argumentCount();
+  if (count < 3 || count > 5) finish(ResultCode::Fail, UsageText);
+  // The switch is compared whole: a longer argument must not pass as a cut one.
+  if (count == 5 && !isXmlSwitch(system.argument(5))) finish(ResultCode::Fail, UsageText);
+  runSettings.resultFileName = count >= 4 ? system.argument(4) : std::string_view{};
+  runSettings.xmlResult = count == 5;
+  inputFile.open(system.argument(1), StreamRole::Input);
+  outputFile.open(system.argument(2), StreamRole::Output);
+  answerFile.open(system.argument(3), StreamRole::Answer);
+}
+
+}  // namespace checklib

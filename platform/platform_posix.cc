@@ -1,0 +1,182 @@
+// The platform on POSIX systems. Every system call and every errno of the
+// program lives here.
+//
+// The console is standard error, shown as UTF-8; colours and the tone are
+// sent only to a terminal, so a judge that captures standard error gets the
+// plain verdict line. Console text is collected and written once at exit:
+// one system call instead of several on the path every run takes.
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/cp866.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+constexpr int ConsoleFd = 2;
+
+// Copies `name` into a NUL-terminated buffer. False for a name the system
+// could not open anyway: one as long as the path limit, or one holding a NUL
+// (cut at it, it would name another file).
+bool toPath(std::string_view name, std::array<char, PATH_MAX>& path) {
+  if (name.size() >= path.size() || name.find('\0') != std::string_view::npos) return false;
+  std::memcpy(path.data(), name.data(), name.size());
+  path[name.size()] = '\0';
+  return true;
+}
+
+class PosixPlatform final : public Platform {
+ public:
+  constexpr PosixPlatform() = default;
+
+  void start(int argc, char** argv) {
+    argc_ = argc;
+    argv_ = argv;
+    // A judge's sandbox may close the console's reader or limit file sizes:
+    // such writes must fail with a status, never end the process.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+    // Asked before any file is opened, while descriptor 2 is still the console.
+    consoleIsTerminal_ = isatty(ConsoleFd) == 1;
+  }
+
+  void setConsoleColor(int color) override {
+    if (!consoleIsTerminal_) return;
+    switch (color) {
+      case 10: appendConsole("\x1b[92m"); break;
+      case 11: appendConsole("\x1b[96m"); break;
+      case 12: appendConsole("\x1b[91m"); break;
+      default: appendConsole("\x1b[39m"); break;
+    }
+  }
+
+  void writeConsole(std::string_view text) override {
+    for (char c : text) appendConsole(cp866Utf8[static_cast<unsigned char>(c)]);
+  }
+
+  void writeConsoleLineEnd() override { appendConsole("\n"); }
+
+  void soundTone() override {
+    if (consoleIsTerminal_) appendConsole("\a");
+  }
+
+  IoStatus openForReading(std::string_view name, FileHandle& file) override {
+    std::array<char, PATH_MAX> path;
+    if (!toPath(name, path)) return IoStatus::Error;
+    int fd;
+    do fd = ::open(path.data(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return IoStatus::Error;
+    // A directory opens but cannot be read as a file.
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return IoStatus::Error;
+    }
+    file = fd;
+    return IoStatus::Ok;
+  }
+
+  IoStatus readChunk(FileHandle file, std::span<std::uint8_t> into, std::size_t& got) override {
+    ssize_t n;
+    do n = ::read(file, into.data(), into.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return IoStatus::Error;
+    got = static_cast<std::size_t>(n);
+    return IoStatus::Ok;
+  }
+
+  void closeForReading(FileHandle file) override { ::close(file); }
+
+  IoStatus createForWriting(std::string_view name, FileHandle& file) override {
+    std::array<char, PATH_MAX> path;
+    if (!toPath(name, path)) return IoStatus::Error;
+    int fd;
+    do fd = ::open(path.data(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return IoStatus::Error;
+    file = fd;
+    return IoStatus::Ok;
+  }
+
+  IoStatus writeBytes(FileHandle file, std::string_view bytes) override {
+    return writeAll(file, bytes) ? IoStatus::Ok : IoStatus::Error;
+  }
+
+  IoStatus closeWritten(FileHandle file) override {
+    // Linux releases the descriptor even when close reports an error, so it
+    // is never retried.
+    return ::close(file) == 0 ? IoStatus::Ok : IoStatus::Error;
+  }
+
+  int argumentCount() override { return argc_ > 0 ? argc_ - 1 : 0; }
+
+  std::string_view argument(int n) override {
+    if (n < 1 || n >= argc_) return {};
+    return argv_[n];
+  }
+
+  [[noreturn]] void exitProcess(int code) override {
+    // A console that is closed or gone cannot take the line; the exit code
+    // still carries the verdict.
+    writeAll(ConsoleFd, {console_.data(), consoleSize_});
+    // _exit: nothing is left to flush, and no destructor needs to run.
+    _exit(code);
+  }
+
+ private:
+  static bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  void appendConsole(std::string_view bytes) {
+    if (bytes.size() > console_.size() - consoleSize_) {
+      writeAll(ConsoleFd, {console_.data(), consoleSize_});
+      consoleSize_ = 0;
+    }
+    std::memcpy(console_.data() + consoleSize_, bytes.data(), bytes.size());
+    consoleSize_ += bytes.size();
+  }
+
+  int argc_ = 0;
+  char** argv_ = nullptr;
+  bool consoleIsTerminal_ = false;
+  std::size_t consoleSize_ = 0;
+  std::array<char, 4096> console_{};
+};
+
+constinit PosixPlatform posixPlatform;
+constinit Platform* installed = &posixPlatform;
+
+}  // namespace
+
+Platform& platform() { return *installed; }
+
+void installPlatform(Platform& replacement) { installed = &replacement; }
+
+void exitProcess(int code) {
+  installed->exitProcess(code);
+  _exit(code);  // only if a replacement broke its promise
+}
+
+void startPosixPlatform(int argc, char** argv) {
+  posixPlatform.start(argc, argv);
+  installed = &posixPlatform;
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// A buffered reader of one text file over the platform, with the rule that
+// the data ends at the physical end of the file or just before its first 0x1A
+// byte. Bytes are delivered unchanged; nothing is translated.
+#ifndef PLATFORM_TEXT_FILE_H_
+#define PLATFORM_TEXT_FILE_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class TextFile {
+ public:
+  static constexpr std::size_t BufferSize = 1 << 16;
+
+  constexpr TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // False when `name` cannot be opened as a readable file; the file then
+  // reads as empty.
+  bool open(std::string_view name);
+  bool isOpen() const { return open_; }
+  // Closes the file if it is open; errors are ignored.
+  void close();
+
+  // True once the data is exhausted. May read from the file: an I/O error
+  // makes it true and sets failed(), and it stays so.
+  bool atEnd() { return next_ == end_ && !refill(); }
+  bool failed() const { return failed_; }
+
+  // The next byte; only after atEnd() returned false.
+  std::uint8_t takeByte() { return buffer_[next_++]; }
+
+  // The bytes buffered and not yet taken, for callers that scan in bulk;
+  // consume(n) takes n of them.
+  const std::uint8_t* buffered() const { return buffer_.data() + next_; }
+  std::size_t bufferedSize() const { return end_ - next_; }
+  void consume(std::size_t n) { next_ += n; }
+
+ private:
+  // Reads the next chunk; false at the end of data or on an error.
+  bool refill();
+
+  FileHandle handle_ = 0;
+  bool open_ = false;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool dataEnded_ = false;  // the physical end or a 0x1A was met; never read again
+  bool failed_ = false;
+  std::array<std::uint8_t, BufferSize> buffer_{};
+};
+
+}  // namespace platform
+
+#endif  // PLATFORM_TEXT_FILE_H_

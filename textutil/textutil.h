@@ -1,0 +1,74 @@
+// Text255 and the pure text functions used to normalise answer lines.
+//
+// Text255 is the system's text: a counted string of 0 to 255 bytes in code
+// page 866. Every line, name, title and comment is one, copied by value.
+// Joining keeps the first 255 bytes and drops the rest, so no join can fail.
+#ifndef TEXTUTIL_TEXTUTIL_H_
+#define TEXTUTIL_TEXTUTIL_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace checklib {
+
+class Text255 {
+ public:
+  static constexpr std::size_t MaxLength = 255;
+
+  constexpr Text255() = default;
+  // Keeps the first 255 bytes of `text`.
+  constexpr Text255(std::string_view text) { append(text); }  // NOLINT: implicit by design
+  constexpr Text255(const char* text) : Text255(std::string_view(text)) {}  // NOLINT
+
+  constexpr std::size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr bool full() const { return size_ == MaxLength; }
+  constexpr std::uint8_t operator[](std::size_t i) const { return bytes_[i]; }
+  std::string_view view() const {
+    return {reinterpret_cast<const char*>(bytes_.data()), size_};
+  }
+
+  // Appends what still fits; the rest is dropped.
+  constexpr Text255& append(std::string_view text) {
+    for (char c : text) {
+      if (full()) break;
+      bytes_[size_++] = static_cast<std::uint8_t>(c);
+    }
+    return *this;
+  }
+  constexpr Text255& append(const Text255& text) {
+    for (std::size_t i = 0; i < text.size_ && !full(); ++i) bytes_[size_++] = text.bytes_[i];
+    return *this;
+  }
+  // Appends one byte; the caller makes sure the text is not full.
+  constexpr void push(std::uint8_t byte) { bytes_[size_++] = byte; }
+  constexpr void setByte(std::size_t i, std::uint8_t byte) { bytes_[i] = byte; }
+  constexpr void removePrefixSuffix(std::size_t prefix, std::size_t suffix);
+
+  friend bool operator==(const Text255& a, const Text255& b) { return a.view() == b.view(); }
+
+ private:
+  std::uint8_t size_ = 0;
+  std::array<std::uint8_t, MaxLength> bytes_{};
+};
+
+constexpr void Text255::removePrefixSuffix(std::size_t prefix, std::size_t suffix) {
+  std::size_t kept = size_ - prefix - suffix;
+  for (std::size_t i = 0; i < kept; ++i) bytes_[i] = bytes_[prefix + i];
+  size_ = static_cast<std::uint8_t>(kept);
+}
+
+// Joining: the first 255 bytes are kept.
+inline Text255 operator+(Text255 a, const Text255& b) { return a.append(b); }
+
+// The text without its leading and trailing spaces (0x20 only; tabs stay).
+Text255 trimSpaces(Text255 text);
+// Latin a-z and code page 866 Cyrillic а-я upper-cased; every other byte,
+// ё (0xF1) included, unchanged.
+Text255 upperCase866(Text255 text);
+
+}  // namespace checklib
+
+#endif  // TEXTUTIL_TEXTUTIL_H_
