@@ -1,0 +1,149 @@
+#include "tests/support/fake_platform.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace fake {
+
+using platform::FileHandle;
+using platform::IoStatus;
+
+std::string FakePlatform::contents(const std::string& name) const {
+  auto it = files_.find(name);
+  return it == files_.end() ? std::string() : it->second.bytes;
+}
+
+int FakePlatform::createCount(const std::string& name) const {
+  auto it = files_.find(name);
+  return it == files_.end() ? 0 : it->second.creates;
+}
+
+void FakePlatform::setConsoleColor(int color) { console_ += "<" + std::to_string(color) + ">"; }
+
+FakePlatform::Handle* FakePlatform::handle(FileHandle file, bool forWriting) {
+  auto it = handles_.find(file);
+  if (it == handles_.end() || it->second.forWriting != forWriting) {
+    protocolError("handle " + std::to_string(file) + " is not open for " +
+                  (forWriting ? "writing" : "reading"));
+    return nullptr;
+  }
+  return &it->second;
+}
+
+IoStatus FakePlatform::openForReading(std::string_view name, FileHandle& file) {
+  auto it = files_.find(std::string(name));
+  if (it == files_.end() || !it->second.exists || it->second.failOpen) return IoStatus::Error;
+  file = nextHandle_++;
+  handles_[file] = Handle{std::string(name), false, 0, false, false};
+  return IoStatus::Ok;
+}
+
+IoStatus FakePlatform::readChunk(FileHandle file, std::span<std::uint8_t> into, std::size_t& got) {
+  Handle* h = handle(file, false);
+  if (h == nullptr) return IoStatus::Error;
+  if (h->ended) protocolError("read from " + h->name + " after its end or an error");
+  const File& f = files_[h->name];
+  if (h->position >= f.failReadAt) {
+    h->ended = true;
+    return IoStatus::Error;
+  }
+  const std::size_t limit = std::min(f.bytes.size(), f.failReadAt);
+  got = std::min({into.size(), chunkSize_, limit - std::min(limit, h->position)});
+  std::memcpy(into.data(), f.bytes.data() + h->position, got);
+  h->position += got;
+  if (got == 0) h->ended = true;
+  return IoStatus::Ok;
+}
+
+void FakePlatform::closeForReading(FileHandle file) {
+  if (handle(file, false) != nullptr) handles_.erase(file);
+}
+
+IoStatus FakePlatform::createForWriting(std::string_view name, FileHandle& file) {
+  File& f = files_[std::string(name)];
+  ++f.creates;
+  if (f.failCreates > 0) {
+    if (f.failCreates != Always) --f.failCreates;
+    return IoStatus::Error;
+  }
+  f.bytes.clear();
+  f.exists = true;
+  file = nextHandle_++;
+  handles_[file] = Handle{std::string(name), true, 0, false, false};
+  return IoStatus::Ok;
+}
+
+IoStatus FakePlatform::writeBytes(FileHandle file, std::string_view bytes) {
+  Handle* h = handle(file, true);
+  if (h == nullptr) return IoStatus::Error;
+  File& f = files_[h->name];
+  if (f.failWrites > 0) {
+    if (f.failWrites != Always) --f.failWrites;
+    return IoStatus::Error;
+  }
+  f.bytes.append(bytes);
+  return IoStatus::Ok;
+}
+
+IoStatus FakePlatform::closeWritten(FileHandle file) {
+  Handle* h = handle(file, true);
+  if (h == nullptr) return IoStatus::Error;
+  File& f = files_[h->name];
+  handles_.erase(file);
+  if (f.failCloses > 0) {
+    if (f.failCloses != Always) --f.failCloses;
+    return IoStatus::Error;
+  }
+  return IoStatus::Ok;
+}
+
+std::string_view FakePlatform::argument(int n) {
+  if (n < 1 || n > argumentCount()) {
+    protocolError("argument " + std::to_string(n) + " asked for");
+    return {};
+  }
+  return arguments_[static_cast<std::size_t>(n - 1)];
+}
+
+namespace {
+
+void putField(std::string& out, std::string_view field) {
+  out += std::to_string(field.size());
+  out += ':';
+  out.append(field);
+}
+
+}  // namespace
+
+std::string FakePlatform::serialise(int exitCode) const {
+  std::string out;
+  putField(out, std::to_string(exitCode));
+  putField(out, console_);
+  putField(out, protocolErrors_);
+  for (const auto& [name, file] : files_) {
+    if (file.creates == 0) continue;
+    putField(out, name);
+    putField(out, std::to_string(file.creates));
+    putField(out, file.exists ? "1" : "0");
+    putField(out, file.bytes);
+  }
+  return out;
+}
+
+void FakePlatform::exitProcess(int code) {
+  if (reportFd_ >= 0) {
+    const std::string report = serialise(code);
+    std::string_view rest = report;
+    while (!rest.empty()) {
+      const ssize_t n = ::write(reportFd_, rest.data(), rest.size());
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  std::_Exit(code);
+}
+
+}  // namespace fake

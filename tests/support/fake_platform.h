@@ -1,0 +1,109 @@
+// A platform for tests: files in memory, a transcript of the console, and
+// switches that make any open, read, create, write or close fail.
+//
+// The console transcript holds the text written, with "<N>" for each colour
+// set to N, "<tone>" for each tone and "\n" for each line end. The fake also
+// checks its caller: reading a file after its end or after an error, or using
+// a handle that is not open, is recorded in protocolErrors().
+#ifndef TESTS_SUPPORT_FAKE_PLATFORM_H_
+#define TESTS_SUPPORT_FAKE_PLATFORM_H_
+
+#include <climits>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace fake {
+
+inline constexpr int Always = INT_MAX;
+
+class FakePlatform final : public platform::Platform {
+ public:
+  // Files and arguments.
+  void addFile(const std::string& name, std::string bytes) {
+    files_[name].bytes = std::move(bytes);
+    files_[name].exists = true;
+  }
+  // readChunk hands out at most this many bytes at a time (default 4096).
+  void setChunkSize(std::size_t bytes) { chunkSize_ = bytes; }
+  void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+
+  // Faults. `times` counts the attempts that fail before the next one works.
+  void failOpen(const std::string& name) { files_[name].failOpen = true; }
+  // Bytes before `offset` are delivered; the read that would deliver the byte
+  // at `offset` reports an I/O error, and so does every later one.
+  void failReadAt(const std::string& name, std::size_t offset) { files_[name].failReadAt = offset; }
+  void failCreate(const std::string& name, int times = Always) { files_[name].failCreates = times; }
+  void failWrite(const std::string& name, int times = Always) { files_[name].failWrites = times; }
+  void failClose(const std::string& name, int times = Always) { files_[name].failCloses = times; }
+
+  // What the run left.
+  const std::string& console() const { return console_; }
+  const std::string& protocolErrors() const { return protocolErrors_; }
+  bool exists(const std::string& name) const {
+    auto it = files_.find(name);
+    return it != files_.end() && it->second.exists;
+  }
+  std::string contents(const std::string& name) const;
+  int createCount(const std::string& name) const;
+
+  // When set, exitProcess() writes the state to this descriptor and ends the
+  // process; see runToExit().
+  void reportTo(int fd) { reportFd_ = fd; }
+  // The state as written by exitProcess(), and read back.
+  std::string serialise(int exitCode) const;
+
+  void setConsoleColor(int color) override;
+  void writeConsole(std::string_view text) override { console_.append(text); }
+  void writeConsoleLineEnd() override { console_ += '\n'; }
+  void soundTone() override { console_ += "<tone>"; }
+  platform::IoStatus openForReading(std::string_view name, platform::FileHandle& file) override;
+  platform::IoStatus readChunk(platform::FileHandle file, std::span<std::uint8_t> into,
+                               std::size_t& got) override;
+  void closeForReading(platform::FileHandle file) override;
+  platform::IoStatus createForWriting(std::string_view name, platform::FileHandle& file) override;
+  platform::IoStatus writeBytes(platform::FileHandle file, std::string_view bytes) override;
+  platform::IoStatus closeWritten(platform::FileHandle file) override;
+  int argumentCount() override { return static_cast<int>(arguments_.size()); }
+  std::string_view argument(int n) override;
+  [[noreturn]] void exitProcess(int code) override;
+
+ private:
+  struct File {
+    std::string bytes;
+    bool exists = false;
+    bool failOpen = false;
+    std::size_t failReadAt = SIZE_MAX;
+    int failCreates = 0;
+    int failWrites = 0;
+    int failCloses = 0;
+    int creates = 0;
+  };
+  struct Handle {
+    std::string name;
+    bool forWriting = false;
+    std::size_t position = 0;
+    bool ended = false;  // got == 0 or an error was reported
+    bool writeFailed = false;
+  };
+
+  Handle* handle(platform::FileHandle file, bool forWriting);
+  void protocolError(const std::string& what) { protocolErrors_ += what + "\n"; }
+
+  std::map<std::string, File> files_;
+  std::map<int, Handle> handles_;
+  int nextHandle_ = 100;
+  std::size_t chunkSize_ = 4096;
+  std::vector<std::string> arguments_;
+  std::string console_;
+  std::string protocolErrors_;
+  int reportFd_ = -1;
+};
+
+}  // namespace fake
+
+#endif  // TESTS_SUPPORT_FAKE_PLATFORM_H_
