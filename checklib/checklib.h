@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "platform/text_file.h"
@@ -89,6 +90,18 @@ struct InputStream {
   void skipLine();
   // The rest of the line without its line end; an empty text at the end of data.
   Text255 readLine();
+
+  // The unconsumed bytes already in memory, the look-ahead first; empty at
+  // the end of data. For checkers that decide many lines at once.
+  std::span<const std::uint8_t> window() const {
+    if (current == EndMarker) return {};
+    return {file.buffered() - 1, file.bufferedSize() + 1};
+  }
+  // Consumes the first n bytes of window(), 1 <= n <= window().size().
+  void skipBytes(std::size_t n) {
+    file.consume(n - 1);
+    advance();
+  }
 
   // Loads the next byte into `current` (EndMarker at the end of data); a read
   // error fails the stream.

@@ -1,5 +1,7 @@
 #include "checklib/checklib.h"
 
+#include <algorithm>
+
 namespace checklib {
 
 InputStream inputFile;
@@ -43,13 +45,27 @@ Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
   while (current != EndMarker && !stop.contains(current)) {
     if (text.full()) streamFail(ResultCode::PresentationError, "Line too long");
     text.push(current);
+    // The bytes after the look-ahead that are already buffered are taken in
+    // one run, without an end-of-data test for each.
+    const std::uint8_t* run = file.buffered();
+    const std::size_t room = std::min(file.bufferedSize(), Text255::MaxLength - text.size());
+    std::size_t taken = 0;
+    while (taken < room && !stop.contains(run[taken])) text.push(run[taken++]);
+    file.consume(taken);
     advance();
   }
   return text;
 }
 
 void InputStream::skipChars(const CharSet& set) {
-  while (current != EndMarker && set.contains(current)) advance();
+  while (current != EndMarker && set.contains(current)) {
+    const std::uint8_t* run = file.buffered();
+    const std::size_t size = file.bufferedSize();
+    std::size_t skipped = 0;
+    while (skipped < size && set.contains(run[skipped])) ++skipped;
+    file.consume(skipped);
+    advance();
+  }
 }
 
 bool InputStream::seekEnd() {

@@ -37,7 +37,9 @@ class TextFile {
   std::uint8_t takeByte() { return buffer_[next_++]; }
 
   // The bytes buffered and not yet taken, for callers that scan in bulk;
-  // consume(n) takes n of them.
+  // consume(n) takes n of them. The byte last taken by takeByte() stays just
+  // before buffered() until the buffer is refilled, which happens only in an
+  // atEnd() call that finds nothing buffered.
   const std::uint8_t* buffered() const { return buffer_.data() + next_; }
   std::size_t bufferedSize() const { return end_ - next_; }
   void consume(std::size_t n) { next_ += n; }

@@ -21,7 +21,12 @@ int FakePlatform::createCount(const std::string& name) const {
   return it == files_.end() ? 0 : it->second.creates;
 }
 
-void FakePlatform::setConsoleColor(int color) { console_ += "<" + std::to_string(color) + ">"; }
+void FakePlatform::setConsoleColor(int color) {
+  // Appended piece by piece: g++ 12 warns falsely on "<" + std::string.
+  console_ += '<';
+  console_ += std::to_string(color);
+  console_ += '>';
+}
 
 FakePlatform::Handle* FakePlatform::handle(FileHandle file, bool forWriting) {
   auto it = handles_.find(file);
