@@ -21,6 +21,14 @@ int FakePlatform::createCount(const std::string& name) const {
   return it == files_.end() ? 0 : it->second.creates;
 }
 
+std::string FakePlatform::openForReading() const {
+  std::string names;
+  for (const auto& [number, h] : handles_) {
+    if (!h.forWriting) names += h.name + "\n";
+  }
+  return names;
+}
+
 void FakePlatform::setConsoleColor(int color) {
   // Appended piece by piece: g++ 12 warns falsely on "<" + std::string.
   console_ += '<';
@@ -128,6 +136,7 @@ std::string FakePlatform::serialise(int exitCode) const {
   putField(out, std::to_string(exitCode));
   putField(out, console_);
   putField(out, protocolErrors_);
+  putField(out, openForReading());
   for (const auto& [name, file] : files_) {
     if (file.creates == 0) continue;
     putField(out, name);

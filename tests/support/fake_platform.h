@@ -50,6 +50,9 @@ class FakePlatform final : public platform::Platform {
   }
   std::string contents(const std::string& name) const;
   int createCount(const std::string& name) const;
+  // The names of the files still open for reading, each followed by "\n", in
+  // the order they were opened.
+  std::string openForReading() const;
 
   // When set, exitProcess() writes the state to this descriptor and ends the
   // process; see runToExit().

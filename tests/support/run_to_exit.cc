@@ -26,7 +26,8 @@ bool takeField(std::string_view& in, std::string& field) {
 Outcome parse(std::string_view in) {
   Outcome outcome;
   std::string code;
-  if (!takeField(in, code) || !takeField(in, outcome.console) || !takeField(in, outcome.protocolErrors)) {
+  if (!takeField(in, code) || !takeField(in, outcome.console) || !takeField(in, outcome.protocolErrors) ||
+      !takeField(in, outcome.openForReading)) {
     return outcome;
   }
   outcome.exitCode = std::stoi(code);

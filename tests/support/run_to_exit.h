@@ -23,6 +23,7 @@ struct Outcome {
   int exitCode = -2;
   std::string console;
   std::string protocolErrors;
+  std::string openForReading;  // files left open for reading, each followed by "\n"
   std::map<std::string, WrittenFile> written;  // files the run tried to create
 
   // The bytes of a created file, or "<none>" if it was never created.

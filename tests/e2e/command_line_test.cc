@@ -1,0 +1,120 @@
+// How the checker takes its command line: argument count, the XML switch,
+// and arguments used exactly as given.
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace e2e {
+namespace {
+
+const std::string UsageLine = "FAIL " + std::string(Usage) + " \n";
+const std::string WrongPlain =
+    ".Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n"
+    ".Check Comments = Wrong response: NO <> YES\r\n";
+const std::string WrongXml = "<result outcome = \"wrong-answer\">Wrong response: NO &lt;> YES</result>\r\n";
+
+TEST(CommandLineTest, ArgumentCountAndSwitchDecideTheRun) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string console;
+    int exitCode;
+    const char* resultName;  // the one file the run may write, if any
+    std::string result;
+  } cases[] = {
+      {"no arguments", {}, UsageLine, 3, nullptr, ""},
+      {"two arguments", {"in.txt", "out.txt"}, UsageLine, 3, nullptr, ""},
+      // A bad call is told on the console even with a result file named.
+      {"six arguments",
+       {"in.txt", "out.txt", "ans.txt", "res.txt", "-kvaro", "x"},
+       UsageLine,
+       3,
+       nullptr,
+       ""},
+      {"switch without its minus",
+       {"in.txt", "out.txt", "ans.txt", "res.txt", "kvaro"},
+       UsageLine,
+       3,
+       nullptr,
+       ""},
+      {"switch with a trailing space",
+       {"in.txt", "out.txt", "ans.txt", "res.txt", "-kvaro "},
+       UsageLine,
+       3,
+       nullptr,
+       ""},
+      {"empty fifth argument", {"in.txt", "out.txt", "ans.txt", "res.txt", ""}, UsageLine, 3, nullptr, ""},
+      {"three arguments",
+       {"in.txt", "out.txt", "ans.txt"},
+       "wrong answer Wrong response: NO <> YES \n",
+       1,
+       nullptr,
+       ""},
+      {"four arguments", {"in.txt", "out.txt", "ans.txt", "res.txt"}, "\n", 0, "res.txt", WrongPlain},
+      {"lower-case switch",
+       {"in.txt", "out.txt", "ans.txt", "res.txt", "-kvaro"},
+       "\n",
+       0,
+       "res.txt",
+       WrongXml},
+      {"mixed-case switch",
+       {"in.txt", "out.txt", "ans.txt", "res.txt", "-KvArO"},
+       "\n",
+       0,
+       "res.txt",
+       WrongXml},
+      {"switch text as fourth argument is a file name",
+       {"in.txt", "out.txt", "ans.txt", "-kvaro"},
+       "\n",
+       0,
+       "-kvaro",
+       WrongPlain},
+      {"switch text as fourth and fifth argument",
+       {"in.txt", "out.txt", "ans.txt", "-kvaro", "-KVARO"},
+       "\n",
+       0,
+       "-kvaro",
+       WrongXml},
+      // An empty name is no result file: full console line, exit code by verdict.
+      {"empty result file name",
+       {"in.txt", "out.txt", "ans.txt", ""},
+       "wrong answer Wrong response: NO <> YES \n",
+       1,
+       nullptr,
+       ""},
+  };
+  for (const auto& c : cases) {
+    Sandbox dir;
+    dir.write("in.txt", "");
+    dir.write("out.txt", "NO\r\n");
+    dir.write("ans.txt", "YES\r\n");
+    Launch launch;
+    launch.args = c.args;
+    expectRun(runChecker(dir, launch), c.console, c.exitCode, c.name);
+    for (const char* name : {"res.txt", "-kvaro"}) {
+      if (c.resultName != nullptr && std::string(name) == c.resultName) {
+        EXPECT_EQ(dir.read(name), c.result) << c.name;
+      } else {
+        EXPECT_FALSE(dir.exists(name)) << c.name << ": " << name << " must not be written";
+      }
+    }
+  }
+}
+
+// Each argument is one file name, whatever bytes it holds; nothing is split
+// at spaces and nothing is unquoted.
+TEST(CommandLineTest, NamesWithSpacesAndQuotesAreUsedWhole) {
+  Sandbox dir;
+  dir.write("test input.txt", "");
+  dir.write("\"my output\".txt", "NO\r\n");
+  dir.write(" jury answer ", "YES\r\n");
+  Launch launch;
+  launch.args = {"test input.txt", "\"my output\".txt", " jury answer ", "the result.txt"};
+  expectRun(runChecker(dir, launch), "\n", 0, "names with spaces");
+  EXPECT_EQ(dir.read("the result.txt"), WrongPlain);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,203 @@
+#include "tests/e2e/e2e_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "gtest/gtest.h"
+
+namespace e2e {
+namespace {
+
+std::string makeTempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/checker-e2e-XXXXXX";
+  // Without a directory of its own a case would write wherever the path led.
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  return pattern;
+}
+
+// Reads everything from both descriptors until each reports its end. A pty
+// master reports the end (EIO) once the last slave descriptor is closed.
+void drain(int outFd, std::string& out, int errFd, std::string& err) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* sinks[2] = {&out, &err};
+  int live = errFd >= 0 ? 2 : 1;
+  while (live > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      ADD_FAILURE() << "poll failed";
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+        --live;
+      }
+    }
+  }
+}
+
+// Only async-signal-safe calls between fork and exec.
+[[noreturn]] void execChild(const std::string& dir, int outFd, int errFd, const Launch& launch,
+                            char* const* argv) {
+  const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) _exit(126);
+  if (chdir(dir.c_str()) != 0) _exit(126);
+  struct sigaction byDefault = {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(SIGPIPE, &byDefault, nullptr);
+  sigaction(SIGXFSZ, &byDefault, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (launch.fileSizeLimit) {
+    const rlimit limit = {*launch.fileSizeLimit, *launch.fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
+  execv(CHECKER_BINARY, argv);
+  _exit(127);
+}
+
+}  // namespace
+
+Sandbox::Sandbox() : path_(makeTempDir()) {}
+
+Sandbox::~Sandbox() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string Sandbox::full(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+void Sandbox::write(std::string_view name, std::string_view bytes) const {
+  const std::filesystem::path file = full(name);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+  stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!stream) ADD_FAILURE() << "could not write " << file;
+}
+
+void Sandbox::makeDir(std::string_view name) const { std::filesystem::create_directories(full(name)); }
+
+std::optional<std::string> Sandbox::read(std::string_view name) const {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(full(name), error)) return std::nullopt;
+  std::ifstream stream(full(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+bool Sandbox::exists(std::string_view name) const {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(full(name), error));
+}
+
+bool Sandbox::isDirectory(std::string_view name) const {
+  std::error_code error;
+  return std::filesystem::is_directory(full(name), error);
+}
+
+std::string Run::status() const {
+  return exitCode >= 0 ? "exit " + std::to_string(exitCode) : "signal " + std::to_string(signal);
+}
+
+Run runChecker(const Sandbox& dir, const Launch& launch) {
+  Run run;
+  std::vector<std::string> words = {CHECKER_BINARY};
+  words.insert(words.end(), launch.args.begin(), launch.args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int outPipe[2];
+  if (pipe2(outPipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return run;
+  }
+  int errRead = -1;   // what the test reads stderr from; -1 for ClosedPipe
+  int errWrite = -1;  // what the child gets as stderr
+  if (launch.console == Console::Terminal) {
+    if (openpty(&errRead, &errWrite, nullptr, nullptr, nullptr) != 0) {
+      ADD_FAILURE() << "openpty failed";
+      return run;
+    }
+    fcntl(errRead, F_SETFD, FD_CLOEXEC);
+    fcntl(errWrite, F_SETFD, FD_CLOEXEC);
+    // Raw mode, so that the line end reaches us as the checker wrote it.
+    termios mode;
+    tcgetattr(errWrite, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(errWrite, TCSANOW, &mode);
+  } else {
+    int errPipe[2];
+    if (pipe2(errPipe, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe failed";
+      return run;
+    }
+    errRead = errPipe[0];
+    errWrite = errPipe[1];
+    if (launch.console == Console::ClosedPipe) {
+      close(errRead);
+      errRead = -1;
+    }
+  }
+
+  const pid_t child = fork();
+  if (child == 0) execChild(dir.path(), outPipe[1], errWrite, launch, argv.data());
+  close(outPipe[1]);
+  close(errWrite);
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed";
+  } else {
+    drain(outPipe[0], run.out, errRead, run.err);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  }
+  close(outPipe[0]);
+  if (errRead >= 0) close(errRead);
+  return run;
+}
+
+Run judge(const Sandbox& dir, std::string_view output, std::optional<std::string_view> answer,
+          const std::vector<std::string>& extra) {
+  dir.write("in.txt", "");
+  dir.write("out.txt", output);
+  if (answer) dir.write("ans.txt", *answer);
+  Launch launch;
+  launch.args = {"in.txt", "out.txt", "ans.txt"};
+  launch.args.insert(launch.args.end(), extra.begin(), extra.end());
+  return runChecker(dir, launch);
+}
+
+void expectRun(const Run& run, std::string_view console, int exitCode, std::string_view label) {
+  EXPECT_EQ(run.out, "") << label << ": nothing may go to stdout";
+  EXPECT_EQ(run.err, console) << label << ": console";
+  EXPECT_EQ(run.status(), "exit " + std::to_string(exitCode)) << label;
+}
+
+}  // namespace e2e

@@ -1,0 +1,83 @@
+// Runs the built checker binary as a judge would: in a fresh directory of its
+// own, with an exact argv, and brings back everything that left the process
+// (stdout, stderr, exit status, files it wrote).
+#ifndef TESTS_E2E_E2E_SUPPORT_H_
+#define TESTS_E2E_E2E_SUPPORT_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+// A fresh temporary directory, removed with all it holds when the object dies.
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const std::string& path() const { return path_; }
+  // `name` is relative to the sandbox; missing parent directories are made.
+  void write(std::string_view name, std::string_view bytes) const;
+  void makeDir(std::string_view name) const;
+  // The bytes of a regular file, or nothing if there is no regular file there.
+  std::optional<std::string> read(std::string_view name) const;
+  // Whether anything at all (file, directory) stands at `name`.
+  bool exists(std::string_view name) const;
+  bool isDirectory(std::string_view name) const;
+
+ private:
+  std::string full(std::string_view name) const;
+
+  const std::string path_;
+};
+
+// Where the checker's stderr goes.
+enum class Console {
+  Pipe,        // a pipe the test reads: not a terminal
+  Terminal,    // the slave of a pseudo-terminal in raw mode
+  ClosedPipe,  // a pipe whose reading end is already closed
+};
+
+struct Launch {
+  std::vector<std::string> args;  // argv[1] onwards, passed exactly
+  Console console = Console::Pipe;
+  // RLIMIT_FSIZE for the checker, in bytes, when set.
+  std::optional<unsigned long> fileSizeLimit;
+};
+
+struct Run {
+  int exitCode = -1;  // -1 when the process did not exit normally
+  int signal = 0;     // the signal that ended it, if one did
+  std::string out;    // everything written to stdout
+  std::string err;    // everything written to stderr (empty for ClosedPipe)
+
+  // "exit N" or "signal N", for failure messages.
+  std::string status() const;
+};
+
+// Runs the checker with `dir` as its working directory. Signal dispositions
+// and the signal mask are reset to their defaults in the child, so that a
+// write to a broken pipe or past a file-size limit would really kill it.
+Run runChecker(const Sandbox& dir, const Launch& launch);
+
+// Writes an empty in.txt, out.txt holding `output` and, unless `answer` is
+// nothing, ans.txt holding it; then runs "in.txt out.txt ans.txt" + `extra`.
+Run judge(const Sandbox& dir, std::string_view output, std::optional<std::string_view> answer,
+          const std::vector<std::string>& extra = {});
+
+// Expects nothing on stdout, exactly `console` on stderr and a normal exit
+// with `exitCode`; `label` names the case in any failure.
+void expectRun(const Run& run, std::string_view console, int exitCode, std::string_view label);
+
+// The usage text every bad call is answered with.
+inline constexpr std::string_view Usage =
+    "Program must be run with the following arguments: "
+    "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File> [-kvaro]]";
+
+}  // namespace e2e
+
+#endif  // TESTS_E2E_E2E_SUPPORT_H_
