@@ -1,0 +1,121 @@
+// Large outputs through the whole checker, delivered in chunks of 1 byte (the
+// buffers never hold a whole line, so every byte takes the byte-by-byte loop)
+// and in larger chunks (the bulk scans decide most lines). Whatever the data,
+// every chunking must give the same verdict, console and result file.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checker/answer_scan_internal.h"
+#include "checker/yes_no.h"
+#include "checklib/checklib.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/run_to_exit.h"
+
+namespace checker {
+namespace {
+
+fake::Outcome runChecker(const std::string& answer, const std::string& output, std::size_t chunk, bool vectors) {
+  fake::FakePlatform fake;
+  fake.addFile("in", "1\n");
+  fake.addFile("ans", answer);
+  fake.addFile("out", output);
+  fake.setChunkSize(chunk);
+  fake.setArguments({"in", "out", "ans", "res"});
+  return fake::runToExit(fake, [vectors] {
+    useVectorInstructions(vectors);
+    checklib::startUp();
+    checkYesNoAnswers();
+  });
+}
+
+struct Generated {
+  std::string name, answer, output;
+};
+
+// A jury answer and a contestant output that mostly agree, with one kind of
+// trouble placed at a random line: the places where the bulk scans must stop
+// and leave the decision to the byte loop.
+Generated generate(std::mt19937& random, int kind) {
+  const std::size_t lines = 2000 + random() % 40000;
+  const std::size_t trouble = random() % lines;
+  std::string answer, output;
+  const bool crlf = random() % 2 == 0;
+  for (std::size_t i = 0; i < lines; ++i) {
+    const bool yes = random() % 2 == 0;
+    const std::string word = yes ? "YES" : "NO";
+    answer += word + (crlf ? "\r\n" : "\n");
+    std::string line = word;
+    if (kind == 1 || kind >= 6) {  // messy: letter case, trailing spaces, CR LF
+      for (char& ch : line) {
+        if (random() % 2 == 0) ch = static_cast<char>(ch + 0x20);
+      }
+      line += std::string(random() % 4, ' ');
+      line += random() % 3 == 0 ? "\n" : "\r\n";
+    } else {
+      line += crlf ? "\r\n" : "\n";
+    }
+    if (i == trouble) {
+      switch (kind) {
+        case 2: line = yes ? "NO\n" : "YES\n"; break;                     // the first mismatch
+        case 3: line = "MAYBE\n"; break;                                  // a malformed line
+        case 4: line = "YES" + std::string(253, ' ') + "\n"; break;       // 256 bytes: too long
+        case 5: line = word + std::string(255 - word.size(), ' ') + "\r\n"; break;  // 255 bytes: fine
+        case 6: line += "\x1A" "garbage"; break;                          // the data ends here
+        case 7: line = "\r" + line; break;                                // an empty line first
+        case 8: answer += "\n \t\n"; break;                              // blank lines for the jury
+        case 9: line = (yes ? "yes\r" : "no\r"); break;                   // a lone CR ends the line
+        case 10: line = " " + line; break;                                // a leading space
+        default: break;
+      }
+    }
+    output += line;
+  }
+  if (kind == 11) output += "YES\n";  // data after the last answer
+  return {"kind " + std::to_string(kind), answer, output};
+}
+
+TEST(FastPathTest, EveryChunkingGivesTheSameOutcome) {
+  std::mt19937 random(1222);
+  for (int round = 0; round < 36; ++round) {
+    const Generated g = generate(random, round % 12);
+    const fake::Outcome reference = runChecker(g.answer, g.output, 1, false);
+    ASSERT_GE(reference.exitCode, 0) << g.name;
+    for (const std::size_t chunk : {7u, 4096u, 65536u, 100000u}) {
+      for (const bool vectors : {false, true}) {
+        const fake::Outcome outcome = runChecker(g.answer, g.output, chunk, vectors);
+        const std::string label = g.name + ", round " + std::to_string(round) + ", chunk " +
+                                  std::to_string(chunk) + (vectors ? ", vectors" : ", portable");
+        EXPECT_EQ(reference.exitCode, outcome.exitCode) << label;
+        EXPECT_EQ(reference.console, outcome.console) << label;
+        EXPECT_EQ(reference.file("res"), outcome.file("res")) << label;
+        EXPECT_EQ("", outcome.protocolErrors) << label;
+      }
+    }
+  }
+}
+
+// The verdicts themselves, so that a scan that broke both paths alike would
+// still be caught.
+TEST(FastPathTest, BigOutputsGetTheirVerdicts) {
+  std::mt19937 random(5);
+  struct Case {
+    int kind;
+    std::string resultPrefix;
+  };
+  const Case cases[] = {{0, ".Quivrel Result Number = 0\r\n"}, {1, ".Quivrel Result Number = 0\r\n"},
+                        {2, ".Quivrel Result Number = 1\r\n"}, {3, ".Quivrel Result Number = 2\r\n"},
+                        {4, ".Quivrel Result Number = 2\r\n"}, {5, ".Quivrel Result Number = 0\r\n"},
+                        {11, ".Quivrel Result Number = 2\r\n"}};
+  for (const Case& c : cases) {
+    const Generated g = generate(random, c.kind);
+    const fake::Outcome outcome = runChecker(g.answer, g.output, 65536, true);
+    EXPECT_EQ(0, outcome.exitCode) << g.name;
+    EXPECT_EQ(c.resultPrefix, outcome.file("res").substr(0, c.resultPrefix.size())) << g.name;
+  }
+}
+
+}  // namespace
+}  // namespace checker
