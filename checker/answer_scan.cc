@@ -257,13 +257,15 @@ constexpr AnswerTables makeAnswerTables() {
     unsigned n = 0;
     for (unsigned bit = 0; bit < 8; ++bit) n += (starts >> bit) & 1;
     t.count[starts] = static_cast<std::uint8_t>(n);
-    for (unsigned yes = 0; yes < 256; ++yes) {
+    // The yes lines are among the starts: only their subsets occur.
+    for (unsigned yes = starts;; yes = (yes - 1) & starts) {
       unsigned out = 0, at = 0;
       for (unsigned bit = 0; bit < 8; ++bit) {
         if (((starts >> bit) & 1) == 0) continue;
         out |= ((yes >> bit) & 1) << at++;
       }
       t.compressed[(starts << 8) | yes] = static_cast<std::uint8_t>(out);
+      if (yes == 0) break;
     }
   }
   return t;

@@ -28,7 +28,7 @@ bool skipAgreeingLines(bool wrongFound) {
 
 }  // namespace
 
-void checkYesNoAnswers() {
+Judgement judgeYesNoAnswers() {
   bool wrongFound = false;
   Text255 firstMismatch;
   // The answer file decides how many answers there are; its blank lines are
@@ -37,17 +37,20 @@ void checkYesNoAnswers() {
     if (skipAgreeingLines(wrongFound)) continue;
     const Text255 juryLine = normalised(checklib::answerFile.readLine());
     const Text255 contestantLine = normalised(checklib::outputFile.readLine());
-    if (!isAnswer(contestantLine)) {
-      checklib::finish(ResultCode::PresentationError, "Unknown response: " + contestantLine);
-    }
+    if (!isAnswer(contestantLine)) return {ResultCode::PresentationError, "Unknown response: " + contestantLine};
     if (!wrongFound && juryLine != contestantLine) {
       wrongFound = true;
       firstMismatch = "Wrong response: " + contestantLine + " <> " + juryLine;
     }
   }
-  if (!checklib::outputFile.seekEnd()) checklib::finish(ResultCode::PresentationError, "Extra data in file");
-  if (wrongFound) checklib::finish(ResultCode::WrongAnswer, firstMismatch);
-  checklib::finish(ResultCode::Ok, "Ok");
+  if (!checklib::outputFile.seekEnd()) return {ResultCode::PresentationError, "Extra data in file"};
+  if (wrongFound) return {ResultCode::WrongAnswer, firstMismatch};
+  return {ResultCode::Ok, "Ok"};
+}
+
+void checkYesNoAnswers() {
+  const Judgement judgement = judgeYesNoAnswers();
+  checklib::finish(judgement.code, judgement.comment);
 }
 
 }  // namespace checker

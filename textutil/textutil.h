@@ -51,7 +51,9 @@ class Text255 {
 
  private:
   std::uint8_t size_ = 0;
-  std::array<std::uint8_t, MaxLength> bytes_{};
+  // Only the first size_ bytes are ever read; leaving the rest unset spares
+  // a 255-byte clear for every text made.
+  std::array<std::uint8_t, MaxLength> bytes_;
 };
 
 constexpr void Text255::removePrefixSuffix(std::size_t prefix, std::size_t suffix) {
