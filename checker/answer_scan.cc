@@ -8,6 +8,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define CHECKER_X86_64 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -85,9 +86,27 @@ __attribute__((target("avx2"))) std::size_t cleanBlocksAvx2(const std::uint8_t* 
   return i;
 }
 
+// Asked of the processor on first use rather than through the compiler's
+// feature check, whose set-up runs in every process at start-up.
+bool detectAvx2() {
+  unsigned eax, ebx, ecx, edx;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
+  unsigned xcrLow, xcrHigh;
+  __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
+  if ((xcrLow & 6) != 6) return false;  // the system saves the vector registers
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
+  return (ebx & bit_AVX2) != 0;
+}
+
+// Asked once; a plain variable rather than a function-local static, whose
+// thread-safe guard would bring the C++ runtime's exception set-up into
+// every start of the program.
+int avx2Known = -1;
+
 bool processorHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  if (avx2Known < 0) avx2Known = detectAvx2() ? 1 : 0;
+  return avx2Known == 1;
 }
 
 #endif
@@ -375,6 +394,8 @@ bool takeCleanRuns(Bytes jury, Bytes contestant, bool wrongFound, std::size_t& j
         continue;
       }
     }
+    // A run needs a whole block and its successor on each side.
+    if (jury.size() - j < 65 || contestant.size() - c < 65) return taken;
     AnswerRun juryRun(jury, j);
     AnswerRun contestantRun(contestant, c);
     while ((juryRun.lines() <= contestantRun.lines() ? juryRun : contestantRun).extend()) {

@@ -109,7 +109,7 @@ struct InputStream {
 
   std::uint8_t current = EndMarker;  // the next unconsumed byte, or EndMarker
   platform::TextFile file;
-  Text255 name;
+  Text255 name{Text255::Cleared{}};
   StreamRole role = StreamRole::Input;
 };
 

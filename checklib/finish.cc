@@ -6,7 +6,7 @@
 
 namespace checklib {
 
-RunSettings runSettings;
+constinit RunSettings runSettings;
 
 std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment) {
   switch (code) {
@@ -125,7 +125,8 @@ bool writeResultFile(const Verdict& verdict) {
     finishRun(ResultCode::Fail, "Can not write to Result file", true);
   }
 
-  showColored(7, verdict->comment + " ");
+  Text255 consoleComment = verdict->comment;
+  showColored(7, consoleComment.append(std::string_view(" ")));
   system.writeConsoleLineEnd();
 
   // A Fail ends at once: the jury's side is broken and nothing more is owed.

@@ -4,12 +4,13 @@
 
 namespace checklib {
 
-InputStream inputFile;
-InputStream outputFile;
-InputStream answerFile;
+// Set up before the program runs: no start-up cost, whatever the buffer size.
+constinit InputStream inputFile;
+constinit InputStream outputFile;
+constinit InputStream answerFile;
 
 void InputStream::open(std::string_view fileName, StreamRole streamRole) {
-  name = Text255(fileName);
+  name.assign(fileName);
   role = streamRole;
   current = EndMarker;
   if (!file.open(fileName)) {

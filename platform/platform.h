@@ -22,7 +22,6 @@ using FileHandle = int;
 
 class Platform {
  public:
-  virtual ~Platform() = default;
 
   // Console. Text is code page 866 bytes; every byte, control bytes included,
   // is shown as a character. Colours are numbers of the 16-colour PC text
@@ -51,6 +50,11 @@ class Platform {
 
   // Ends the process; console text still buffered is delivered first.
   [[noreturn]] virtual void exitProcess(int code) = 0;
+
+ protected:
+  // Never deleted through the interface. Not virtual, so that the POSIX
+  // platform, a global, has nothing to run at exit.
+  ~Platform() = default;
 };
 
 // The installed platform: the POSIX one unless a test installed another.

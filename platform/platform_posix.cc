@@ -41,10 +41,9 @@ class PosixPlatform final : public Platform {
   void start(int argc, char** argv) {
     argc_ = argc;
     argv_ = argv;
-    // A judge's sandbox may close the console's reader or limit file sizes:
-    // such writes must fail with a status, never end the process.
+    // A judge's sandbox may close the console's reader: such a write must
+    // fail with a status, never end the process.
     signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
     // Asked before any file is opened, while descriptor 2 is still the console.
     consoleIsTerminal_ = isatty(ConsoleFd) == 1;
   }
@@ -60,7 +59,14 @@ class PosixPlatform final : public Platform {
   }
 
   void writeConsole(std::string_view text) override {
-    for (char c : text) appendConsole(cp866Utf8[static_cast<unsigned char>(c)]);
+    for (char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x20 && byte < 0x7F && consoleSize_ < console_.size()) {
+        console_[consoleSize_++] = c;  // printable ASCII stands for itself
+      } else {
+        appendConsole(cp866Utf8[byte]);
+      }
+    }
   }
 
   void writeConsoleLineEnd() override { appendConsole("\n"); }
@@ -98,6 +104,9 @@ class PosixPlatform final : public Platform {
   void closeForReading(FileHandle file) override { ::close(file); }
 
   IoStatus createForWriting(std::string_view name, FileHandle& file) override {
+    // Likewise a limit on file sizes: a write beyond it fails with EFBIG.
+    // Set here, as only a run with a result file writes a file.
+    signal(SIGXFSZ, SIG_IGN);
     std::array<char, PATH_MAX> path;
     if (!toPath(name, path)) return IoStatus::Error;
     int fd;

@@ -6,6 +6,7 @@
 #ifndef TEXTUTIL_TEXTUTIL_H_
 #define TEXTUTIL_TEXTUTIL_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,10 @@ class Text255 {
   static constexpr std::size_t MaxLength = 255;
 
   constexpr Text255() = default;
+  // An empty text whose unused bytes are set too, as an object that is
+  // initialised before the program runs must be.
+  struct Cleared {};
+  constexpr explicit Text255(Cleared) : bytes_{} {}
   // Keeps the first 255 bytes of `text`.
   constexpr Text255(std::string_view text) { append(text); }  // NOLINT: implicit by design
   constexpr Text255(const char* text) : Text255(std::string_view(text)) {}  // NOLINT
@@ -32,15 +37,21 @@ class Text255 {
 
   // Appends what still fits; the rest is dropped.
   constexpr Text255& append(std::string_view text) {
-    for (char c : text) {
-      if (full()) break;
-      bytes_[size_++] = static_cast<std::uint8_t>(c);
-    }
+    const std::size_t n = std::min(text.size(), MaxLength - size_);
+    std::copy_n(text.data(), n, bytes_.data() + size_);
+    size_ = static_cast<std::uint8_t>(size_ + n);
     return *this;
   }
   constexpr Text255& append(const Text255& text) {
-    for (std::size_t i = 0; i < text.size_ && !full(); ++i) bytes_[size_++] = text.bytes_[i];
+    const std::size_t n = std::min<std::size_t>(text.size_, MaxLength - size_);
+    std::copy_n(text.bytes_.data(), n, bytes_.data() + size_);
+    size_ = static_cast<std::uint8_t>(size_ + n);
     return *this;
+  }
+  // Replaces the text in place, keeping the first 255 bytes of `text`.
+  constexpr Text255& assign(std::string_view text) {
+    size_ = 0;
+    return append(text);
   }
   // Appends one byte; the caller makes sure the text is not full.
   constexpr void push(std::uint8_t byte) { bytes_[size_++] = byte; }

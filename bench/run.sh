@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds a Release checker and measures it against the floor programs:
+#   start-up   on a one-line test, against a static C program that only opens
+#              and reads the three files (wall time, and instructions counted
+#              by callgrind, which are repeatable on a busy machine);
+#   throughput on 10^6 and 5*10^7 answers, identical and messy output, against
+#              cat, wc -l and cmp on the same files;
+#   memory     peak resident size at both sizes.
+# Then the micro-benchmarks. It prints figures and never fails on them.
+#
+#   bash bench/run.sh          everything (about 1.5 GB of data in a temp dir)
+#   ANSWERS=1000000 bash bench/run.sh   a smaller large case
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+large=${ANSWERS:-50000000}
+rounds=${ROUNDS:-11}
+startup_rounds=${STARTUP_ROUNDS:-300}
+
+build=$root/build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCHECKER_STATIC=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target checker gen_answers bench_time >/dev/null
+cmake --build "$build" -j "$(nproc)" --target stream_bench >/dev/null 2>&1 || true
+bin=$build/bin
+cc -O2 -static -o "$build/minimal_reader" bench/minimal_reader.c
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+echo "== Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "== checker: $(file -b "$bin/checker" | cut -d, -f1-2), $(stat -c %s "$bin/checker") bytes"
+
+echo
+echo "== Start-up, one-line test ($startup_rounds runs each, alternating)"
+mkdir -p "$data/one"
+printf '1\n' >"$data/one/input.txt"
+printf 'YES\n' >"$data/one/answer.txt"
+printf 'YES\n' >"$data/one/output.txt"
+one=("$data/one/input.txt" "$data/one/output.txt" "$data/one/answer.txt")
+"$bin/bench_time" "$startup_rounds" "static C reader" "$build/minimal_reader" "${one[@]}" \
+  :: "checker" "$bin/checker" "${one[@]}"
+if command -v valgrind >/dev/null; then
+  count() {
+    env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  }
+  c_ir=$(count "$build/minimal_reader" "${one[@]}")
+  k_ir=$(count "$bin/checker" "${one[@]}")
+  awk -v c="$c_ir" -v k="$k_ir" 'BEGIN { printf "instructions (callgrind, empty environment): static C reader %d, checker %d, ratio %.3f\n", c, k, k / c }'
+fi
+
+throughput() {
+  local answers=$1 kind=$2 dir=$data/$1-$2
+  mkdir -p "$dir"
+  "$bin/gen_answers" "$answers" "$kind" "$dir"
+  local size
+  size=$(($(stat -c %s "$dir/output.txt") + $(stat -c %s "$dir/answer.txt")))
+  echo
+  echo "== $answers answers, $kind output ($((size / 1000000)) MB in both files; $rounds rounds, alternating)"
+  cat "$dir/output.txt" "$dir/answer.txt" >/dev/null  # into the page cache
+  "$bin/bench_time" "$rounds" "cat out ans" cat "$dir/output.txt" "$dir/answer.txt" \
+    :: "checker" "$bin/checker" "$dir/input.txt" "$dir/output.txt" "$dir/answer.txt" \
+    :: "wc -l out ans" wc -l "$dir/output.txt" "$dir/answer.txt" \
+    :: "cmp out ans" cmp "$dir/output.txt" "$dir/answer.txt"
+  rm -rf "$dir"
+}
+
+throughput 1000000 identical
+throughput 1000000 messy
+throughput "$large" identical
+throughput "$large" messy
+
+if [[ -x "$bin/stream_bench" ]]; then
+  echo
+  echo "== Micro-benchmarks (in memory)"
+  "$bin/stream_bench" --benchmark_min_time=0.2
+fi
