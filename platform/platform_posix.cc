@@ -41,9 +41,15 @@ class PosixPlatform final : public Platform {
   void start(int argc, char** argv) {
     argc_ = argc;
     argv_ = argv;
-    // A judge's sandbox may close the console's reader: such a write must
-    // fail with a status, never end the process.
-    signal(SIGPIPE, SIG_IGN);
+    // A judge's sandbox may close the console's reader or limit the size of
+    // files, the console's included: such a write must fail with a status
+    // (EPIPE, EFBIG), never end the process. Blocked, the signals stay
+    // pending and are never delivered; one call covers both.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGPIPE);
+    sigaddset(&signals, SIGXFSZ);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
     // Asked before any file is opened, while descriptor 2 is still the console.
     consoleIsTerminal_ = isatty(ConsoleFd) == 1;
   }
@@ -104,9 +110,6 @@ class PosixPlatform final : public Platform {
   void closeForReading(FileHandle file) override { ::close(file); }
 
   IoStatus createForWriting(std::string_view name, FileHandle& file) override {
-    // Likewise a limit on file sizes: a write beyond it fails with EFBIG.
-    // Set here, as only a run with a result file writes a file.
-    signal(SIGXFSZ, SIG_IGN);
     std::array<char, PATH_MAX> path;
     if (!toPath(name, path)) return IoStatus::Error;
     int fd;
