@@ -250,6 +250,29 @@ TEST_F(InputStreamTest, ReadUntilSkipsThenStopsBeforeTheStopByte) {
   }
 }
 
+// The window is the look-ahead and the bytes buffered after it; skipping a
+// part of it must leave the stream exactly where as many nextChar calls would.
+TEST_F(InputStreamTest, SkipBytesOverTheWindowMatchesNextChar) {
+  const std::string data = "YES\r\nNO\nmaybe\x1A" "after";
+  for (std::size_t chunk : everySplit(data)) {
+    for (std::size_t skip = 1; skip <= 13; ++skip) {
+      auto stream = over(data, chunk);
+      std::string seen;
+      while (seen.size() < skip && !stream->atEnd()) {
+        const auto window = stream->window();
+        ASSERT_FALSE(window.empty());
+        EXPECT_EQ(stream->currentChar(), window[0]);
+        const std::size_t n = std::min(window.size(), skip - seen.size());
+        seen.append(reinterpret_cast<const char*>(window.data()), n);
+        stream->skipBytes(n);
+      }
+      EXPECT_EQ(data.substr(0, skip), seen) << "chunk " << chunk << ", skip " << skip;
+      EXPECT_EQ(data.substr(skip, 13 - skip), drain(*stream)) << "chunk " << chunk << ", skip " << skip;
+      EXPECT_TRUE(stream->window().empty());
+    }
+  }
+}
+
 TEST_F(InputStreamTest, MissingJuryAnswerOrTestInputReadsAsEmpty) {
   fake_.addFile("broken", "YES\r\n");
   fake_.failOpen("broken");
