@@ -22,7 +22,6 @@ using FileHandle = int;
 
 class Platform {
  public:
-
   // Console. Text is code page 866 bytes; every byte, control bytes included,
   // is shown as a character. Colours are numbers of the 16-colour PC text
   // palette (7 is the normal colour).
