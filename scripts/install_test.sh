@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Checks what a user gets from `cmake --install` and from the .deb:
+#   - a Release build installed into a temporary prefix holds exactly the
+#     files listed below, and libchecklib.a holds the whole library;
+#   - the installed checker is static and runs on the bundled example;
+#   - examples/own_checker builds against the installed tree through
+#     find_package (with exceptions) and through pkg-config (without), and
+#     each build gives the expected verdicts;
+#   - cpack makes a .deb with the right metadata and no dependencies, holding
+#     the same files under /usr, and its checker runs;
+#   - the manual page renders without a single warning.
+# Exits non-zero at the first failure. With CI=true, warnings are errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$PWD
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+jobs=$(nproc 2>/dev/null || echo 2)
+
+fail() {
+  echo "install_test: FAILED: $*" >&2
+  exit 1
+}
+pass() { echo "install_test: ok: $*"; }
+
+# expect_run NAME STATUS STDERR COMMAND...: the command, run in the current
+# folder, ends with STATUS, writes nothing to standard output and exactly
+# STDERR (with backslash escapes such as \n) to standard error.
+expect_run() {
+  local name=$1 status=$2 stderr=$3
+  shift 3
+  local got=0
+  "$@" >"$work/stdout" 2>"$work/stderr" </dev/null || got=$?
+  printf '%b' "$stderr" >"$work/stderr.expected"
+  [[ $got == "$status" ]] || fail "$name: exit status $got, expected $status; stderr: $(cat "$work/stderr")"
+  [[ ! -s $work/stdout ]] || fail "$name: wrote to standard output: $(cat "$work/stdout")"
+  cmp -s "$work/stderr" "$work/stderr.expected" ||
+    fail "$name: standard error $(od -c "$work/stderr" | head -5), expected $(od -c "$work/stderr.expected" | head -5)"
+  pass "$name"
+}
+
+# expect_static BINARY
+expect_static() {
+  local out
+  out=$(ldd "$1" 2>&1 || true)
+  [[ $out == *"not a dynamic executable"* || $out == *"statically linked"* ]] ||
+    fail "$1 is dynamic: $out"
+  pass "$1 is static"
+}
+
+# --- Build and install -------------------------------------------------------
+flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
+consumer_flags=(-DCMAKE_BUILD_TYPE=Release)
+if [[ ${CI:-} == true ]]; then
+  flags+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+  consumer_flags+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+fi
+build=$work/build
+prefix=$work/prefix
+cmake -S . -B "$build" "${flags[@]}" >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
+cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "build"; }
+if grep -i 'warning' "$work/build.log"; then fail "the build gave warnings"; fi
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# --- The installed tree ------------------------------------------------------
+archive=$(cd "$prefix" && find . -name libchecklib.a | sed 's|^\./||')
+[[ -n $archive ]] || fail "no libchecklib.a installed"
+libdir=${archive%/libchecklib.a}
+expected_files=(
+  bin/checker
+  "$libdir/libchecklib.a"
+  include/checklib/checklib.h
+  include/platform/platform.h
+  include/platform/text_file.h
+  include/textutil/textutil.h
+  "$libdir/cmake/checklib/checklibConfig.cmake"
+  "$libdir/cmake/checklib/checklibConfigVersion.cmake"
+  "$libdir/cmake/checklib/checklibTargets.cmake"
+  "$libdir/cmake/checklib/checklibTargets-release.cmake"
+  "$libdir/pkgconfig/checklib.pc"
+  share/man/man1/checker.1.gz
+  share/doc/checker/README.md
+  share/doc/checker/LICENSE
+  share/doc/checker/judges.md
+)
+for f in integers_checker.cc CMakeLists.txt Makefile \
+  sample/input.txt sample/answer.txt sample/output.txt sample/wrong.txt sample/extra.txt; do
+  expected_files+=("share/doc/checker/examples/own_checker/$f")
+done
+printf '%s\n' "${expected_files[@]}" | sort >"$work/files.expected"
+(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/files.installed"
+diff -u "$work/files.expected" "$work/files.installed" || fail "installed files differ from the list (- missing, + extra)"
+pass "installed files"
+
+# The one archive holds every unit of the library; the consumers below link
+# nothing else.
+ar t "$prefix/$archive" | sort >"$work/members"
+for unit in platform_posix text_file textutil finish input_stream start_up; do
+  grep -qx "$unit.cc.o" "$work/members" || fail "libchecklib.a lacks $unit: $(tr '\n' ' ' <"$work/members")"
+done
+pass "libchecklib.a holds platform, textutil and checklib"
+
+grep -qx 'Version: [0-9.]*' "$prefix/$libdir/pkgconfig/checklib.pc" || fail "checklib.pc has no version"
+expect_static "$prefix/bin/checker"
+
+cd "$src/examples/yes_no"
+expect_run "installed checker on examples/yes_no" 0 'ok Ok \n' \
+  "$prefix/bin/checker" input.txt output.txt answer.txt
+cd "$src"
+
+# --- The example consumer, built against the installed tree -----------------
+# run_consumer BINARY: the example's verdicts on its sample.
+run_consumer() {
+  local bin=$1 how=$2
+  cd "$src/examples/own_checker/sample"
+  expect_run "$how: accepted" 0 'ok 3 numbers \n' "$bin" input.txt output.txt answer.txt
+  expect_run "$how: wrong answer" 1 'wrong answer Wrong number 3: 41 <> 40 \n' \
+    "$bin" input.txt wrong.txt answer.txt
+  expect_run "$how: extra output" 2 'wrong output format Extra information in output file \n' \
+    "$bin" input.txt extra.txt answer.txt
+  expect_run "$how: wrong answer, plain result file" 0 '\n' \
+    "$bin" input.txt wrong.txt answer.txt "$work/result.txt"
+  printf '.Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n.Check Comments = Wrong number 3: 41 <> 40\r\n' \
+    >"$work/result.expected"
+  cmp -s "$work/result.txt" "$work/result.expected" || fail "$how: result file: $(od -c "$work/result.txt")"
+  pass "$how: result file"
+  cd "$src"
+}
+
+# find_package, the compiler's defaults (exceptions on).
+own_cmake=$work/own-cmake
+cmake -S examples/own_checker -B "$own_cmake" "${consumer_flags[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+  >"$work/own-configure.log" || { cat "$work/own-configure.log"; fail "configure the example"; }
+found=$(sed -n 's/^checklib_DIR:PATH=//p' "$own_cmake/CMakeCache.txt")
+[[ $found == "$prefix/$libdir/cmake/checklib" ]] || fail "find_package found checklib in '$found'"
+cmake --build "$own_cmake" >"$work/own-build.log" 2>&1 || { cat "$work/own-build.log"; fail "build the example"; }
+run_consumer "$own_cmake/integers_checker" "example via find_package"
+
+# pkg-config, without exceptions or RTTI.
+own_make=$work/own-make
+mkdir -p "$own_make"
+PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make -s -C "$own_make" -f "$src/examples/own_checker/Makefile" \
+  CXXFLAGS='-O2 -fno-exceptions -fno-rtti -Wall -Wextra' >"$work/own-make.log" 2>&1 ||
+  { cat "$work/own-make.log"; fail "build the example with make"; }
+if grep -i 'warning' "$work/own-make.log"; then fail "the example gave warnings"; fi
+run_consumer "$own_make/integers_checker" "example via pkg-config"
+
+# --- The Debian package -------------------------------------------------------
+(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+debs=("$work"/deb/*.deb)
+if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then fail "cpack made no single .deb: ${debs[*]}"; fi
+deb=${debs[0]}
+version=$(sed -n 's/^Version: //p' "$prefix/$libdir/pkgconfig/checklib.pc")
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == checker ]] || fail "package name '$(field Package)'"
+[[ $(field Version) == "$version" ]] || fail "package version '$(field Version)', expected $version"
+[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "architecture '$(field Architecture)'"
+[[ -z $(field Depends) && -z $(field Pre-Depends) ]] || fail "the static checker's package has dependencies: $(field Depends)"
+[[ $(field Description) == "YES/NO answer checker"* ]] || fail "description '$(field Description)'"
+[[ -n $(field Maintainer) ]] || fail "no maintainer"
+pass "package metadata of $(basename "$deb")"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+(cd "$root/usr" && find . -type f | sed 's|^\./||' | sort) >"$work/files.packaged"
+diff -u "$work/files.installed" "$work/files.packaged" || fail "the package's files under /usr differ from the installed tree"
+pass "packaged files"
+expect_static "$root/usr/bin/checker"
+cd "$src/examples/yes_no"
+expect_run "packaged checker on examples/yes_no" 0 'ok Ok \n' \
+  "$root/usr/bin/checker" input.txt output.txt answer.txt
+cd "$src"
+
+# --- The manual page ---------------------------------------------------------
+# render NAME COMMAND...: renders without a word on standard error.
+render() {
+  local name=$1
+  shift
+  "$@" >"$work/man.out" 2>"$work/man.err" || fail "$name: exit status $?: $(cat "$work/man.err")"
+  [[ ! -s $work/man.err ]] || fail "$name: $(cat "$work/man.err")"
+  # Bold is overstruck ("S\bS"); drop that before looking for a heading.
+  sed 's/.\x08//g' "$work/man.out" >"$work/man.text"
+  grep -q '^SYNOPSIS' "$work/man.text" || fail "$name: no SYNOPSIS heading in the output"
+  pass "$name"
+}
+render "groff -man -ww" groff -man -ww -Tutf8 man/checker.1
+render "man -l" env LC_ALL=C MANWIDTH=80 man --warnings -l man/checker.1
+render "man -l, installed page" env LC_ALL=C MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/checker.1.gz"
+
+echo "install_test: all passed"
