@@ -17,7 +17,7 @@
 namespace {
 
 // Just enough of a platform to read files from memory.
-class MemoryPlatform final : public platform::Platform {
+class MemoryPlatform final : public checklib::platform::Platform {
  public:
   void addFile(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
 
@@ -25,26 +25,26 @@ class MemoryPlatform final : public platform::Platform {
   void writeConsole(std::string_view) override {}
   void writeConsoleLineEnd() override {}
   void soundTone() override {}
-  platform::IoStatus openForReading(std::string_view name, platform::FileHandle& file) override {
+  checklib::platform::IoStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override {
     auto it = files_.find(std::string(name));
-    if (it == files_.end()) return platform::IoStatus::Error;
-    file = static_cast<platform::FileHandle>(open_.size());
+    if (it == files_.end()) return checklib::platform::IoStatus::Error;
+    file = static_cast<checklib::platform::FileHandle>(open_.size());
     open_.push_back({&it->second, 0});
-    return platform::IoStatus::Ok;
+    return checklib::platform::IoStatus::Ok;
   }
-  platform::IoStatus readChunk(platform::FileHandle file, std::span<std::uint8_t> into, std::size_t& got) override {
+  checklib::platform::IoStatus readChunk(checklib::platform::FileHandle file, std::span<std::uint8_t> into, std::size_t& got) override {
     OpenFile& f = open_[static_cast<std::size_t>(file)];
     got = std::min(into.size(), f.bytes->size() - f.position);
     std::memcpy(into.data(), f.bytes->data() + f.position, got);
     f.position += got;
-    return platform::IoStatus::Ok;
+    return checklib::platform::IoStatus::Ok;
   }
-  void closeForReading(platform::FileHandle) override {}
-  platform::IoStatus createForWriting(std::string_view, platform::FileHandle&) override {
-    return platform::IoStatus::Error;
+  void closeForReading(checklib::platform::FileHandle) override {}
+  checklib::platform::IoStatus createForWriting(std::string_view, checklib::platform::FileHandle&) override {
+    return checklib::platform::IoStatus::Error;
   }
-  platform::IoStatus writeBytes(platform::FileHandle, std::string_view) override { return platform::IoStatus::Error; }
-  platform::IoStatus closeWritten(platform::FileHandle) override { return platform::IoStatus::Error; }
+  checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle, std::string_view) override { return checklib::platform::IoStatus::Error; }
+  checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle) override { return checklib::platform::IoStatus::Error; }
   int argumentCount() override { return 0; }
   std::string_view argument(int) override { return {}; }
   [[noreturn]] void exitProcess(int code) override { std::_Exit(code); }
@@ -84,7 +84,7 @@ MemoryPlatform& memory() {
     p->addFile("clean", answers(Answers, false, 1));
     p->addFile("messy", answers(Answers, true, 2));
     p->addFile("blank", std::string(1 << 20, ' ') + "\n\t\r\n");
-    platform::installPlatform(*p);
+    checklib::platform::installPlatform(*p);
     return p;
   }();
   return *platform;

@@ -1,7 +1,7 @@
 # What `cmake --install` lays out:
 #   bin/checker                              the program
 #   <libdir>/libchecklib.a                   the verdict library, self-contained
-#   include/{checklib,platform,textutil}/    its public headers
+#   include/checklib/{checklib,platform,textutil}/  its public headers
 #   <libdir>/cmake/checklib/                 find_package(checklib) -> checklib::checklib
 #   <libdir>/pkgconfig/checklib.pc           pkg-config --cflags --libs checklib
 #   share/man/man1/checker.1.gz              checker(1)
@@ -26,7 +26,9 @@ set_target_properties(checklib_package PROPERTIES
 # exception settings are the user's own, so nothing else is imposed.
 target_compile_features(checklib_package INTERFACE cxx_std_20)
 # The headers include one another from the root ("platform/platform.h"), so
-# they keep their folders under include/. Internal headers stay behind.
+# they keep their folders, under include/checklib/ so that no folder of the
+# system's include directory but that one is ours. Internal headers stay
+# behind.
 target_sources(checklib_package PUBLIC
   FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES
     ${PROJECT_SOURCE_DIR}/checklib/checklib.h
@@ -35,13 +37,13 @@ target_sources(checklib_package PUBLIC
     ${PROJECT_SOURCE_DIR}/platform/text_file.h)
 # The file set names the include folder for CMake 3.23 on; older users of the
 # package find it here.
-target_include_directories(checklib_package INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_include_directories(checklib_package INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/checklib>)
 add_library(checklib::checklib ALIAS checklib_package)
 
 install(TARGETS checker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS checklib_package EXPORT checklibTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checklib)
 
 # CMake package.
 set(checklib_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/checklib)

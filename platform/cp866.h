@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace platform {
+namespace checklib::platform {
 
 inline constexpr std::array<std::string_view, 256> cp866Utf8 = {
     " ", "\xE2\x98\xBA", "\xE2\x98\xBB", "\xE2\x99\xA5", "\xE2\x99\xA6", "\xE2\x99\xA3", "\xE2\x99\xA0", "\xE2\x80\xA2",  // 0x00
@@ -43,6 +43,6 @@ inline constexpr std::array<std::string_view, 256> cp866Utf8 = {
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x84\x96", "\xC2\xA4", "\xE2\x96\xA0", "\xC2\xA0",  // 0xF8
 };
 
-}  // namespace platform
+}  // namespace checklib::platform
 
 #endif  // PLATFORM_CP866_H_

@@ -14,7 +14,7 @@
 #include <span>
 #include <string_view>
 
-namespace platform {
+namespace checklib::platform {
 
 enum class IoStatus : int { Ok = 0, Error = 1 };
 
@@ -68,6 +68,6 @@ void installPlatform(Platform& replacement);
 // console. Call once, first thing in main.
 void startPosixPlatform(int argc, char** argv);
 
-}  // namespace platform
+}  // namespace checklib::platform
 
 #endif  // PLATFORM_PLATFORM_H_

@@ -19,7 +19,7 @@
 #include "platform/cp866.h"
 #include "platform/platform.h"
 
-namespace platform {
+namespace checklib::platform {
 namespace {
 
 constexpr int ConsoleFd = 2;
@@ -191,4 +191,4 @@ void startPosixPlatform(int argc, char** argv) {
   installed = &posixPlatform;
 }
 
-}  // namespace platform
+}  // namespace checklib::platform

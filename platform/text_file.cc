@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace platform {
+namespace checklib::platform {
 
 bool TextFile::open(std::string_view name) {
   close();
@@ -48,4 +48,4 @@ bool TextFile::refill() {
   return end_ != 0;
 }
 
-}  // namespace platform
+}  // namespace checklib::platform

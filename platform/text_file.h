@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace checklib::platform {
 
 class TextFile {
  public:
@@ -57,6 +57,6 @@ class TextFile {
   std::array<std::uint8_t, BufferSize> buffer_{};
 };
 
-}  // namespace platform
+}  // namespace checklib::platform
 
 #endif  // PLATFORM_TEXT_FILE_H_

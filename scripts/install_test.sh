@@ -70,10 +70,10 @@ libdir=${archive%/libchecklib.a}
 expected_files=(
   bin/checker
   "$libdir/libchecklib.a"
-  include/checklib/checklib.h
-  include/platform/platform.h
-  include/platform/text_file.h
-  include/textutil/textutil.h
+  include/checklib/checklib/checklib.h
+  include/checklib/platform/platform.h
+  include/checklib/platform/text_file.h
+  include/checklib/textutil/textutil.h
   "$libdir/cmake/checklib/checklibConfig.cmake"
   "$libdir/cmake/checklib/checklibConfigVersion.cmake"
   "$libdir/cmake/checklib/checklibTargets.cmake"

@@ -44,7 +44,7 @@ std::vector<std::size_t> everySplit(std::string_view data) {
 // the test binary, which fails the test); the rest go through runToExit.
 class InputStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::installPlatform(fake_); }
+  void SetUp() override { checklib::platform::installPlatform(fake_); }
   void TearDown() override { EXPECT_EQ("", fake_.protocolErrors()); }
 
   std::unique_ptr<InputStream> openStream(std::string_view name, StreamRole role) {

@@ -8,8 +8,8 @@
 
 namespace fake {
 
-using platform::FileHandle;
-using platform::IoStatus;
+using checklib::platform::FileHandle;
+using checklib::platform::IoStatus;
 
 std::string FakePlatform::contents(const std::string& name) const {
   auto it = files_.find(name);

@@ -21,7 +21,7 @@ namespace fake {
 
 inline constexpr int Always = INT_MAX;
 
-class FakePlatform final : public platform::Platform {
+class FakePlatform final : public checklib::platform::Platform {
  public:
   // Files and arguments.
   void addFile(const std::string& name, std::string bytes) {
@@ -64,13 +64,13 @@ class FakePlatform final : public platform::Platform {
   void writeConsole(std::string_view text) override { console_.append(text); }
   void writeConsoleLineEnd() override { console_ += '\n'; }
   void soundTone() override { console_ += "<tone>"; }
-  platform::IoStatus openForReading(std::string_view name, platform::FileHandle& file) override;
-  platform::IoStatus readChunk(platform::FileHandle file, std::span<std::uint8_t> into,
+  checklib::platform::IoStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override;
+  checklib::platform::IoStatus readChunk(checklib::platform::FileHandle file, std::span<std::uint8_t> into,
                                std::size_t& got) override;
-  void closeForReading(platform::FileHandle file) override;
-  platform::IoStatus createForWriting(std::string_view name, platform::FileHandle& file) override;
-  platform::IoStatus writeBytes(platform::FileHandle file, std::string_view bytes) override;
-  platform::IoStatus closeWritten(platform::FileHandle file) override;
+  void closeForReading(checklib::platform::FileHandle file) override;
+  checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::FileHandle& file) override;
+  checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override;
+  checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override;
   int argumentCount() override { return static_cast<int>(arguments_.size()); }
   std::string_view argument(int n) override;
   [[noreturn]] void exitProcess(int code) override;
@@ -94,7 +94,7 @@ class FakePlatform final : public platform::Platform {
     bool writeFailed = false;
   };
 
-  Handle* handle(platform::FileHandle file, bool forWriting);
+  Handle* handle(checklib::platform::FileHandle file, bool forWriting);
   void protocolError(const std::string& what) { protocolErrors_ += what + "\n"; }
 
   std::map<std::string, File> files_;

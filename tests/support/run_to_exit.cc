@@ -64,7 +64,7 @@ Outcome runToExit(FakePlatform& fake, const std::function<void()>& body) {
   if (child == 0) {
     close(fds[0]);
     fake.reportTo(fds[1]);
-    platform::installPlatform(fake);
+    checklib::platform::installPlatform(fake);
     resetLibraryGlobals();
     body();
     fake.exitProcess(-1);  // the body returned: reported as -1 below
