@@ -4,6 +4,7 @@
 // every chunking must give the same verdict, console and result file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,8 +39,7 @@ struct Generated {
 // A jury answer and a contestant output that mostly agree, with one kind of
 // trouble placed at a random line: the places where the bulk scans must stop
 // and leave the decision to the byte loop.
-Generated generate(std::mt19937& random, int kind) {
-  const std::size_t lines = 2000 + random() % 40000;
+Generated generate(std::mt19937& random, int kind, std::size_t lines) {
   const std::size_t trouble = random() % lines;
   std::string answer, output;
   const bool crlf = random() % 2 == 0;
@@ -80,7 +80,7 @@ Generated generate(std::mt19937& random, int kind) {
 TEST(FastPathTest, EveryChunkingGivesTheSameOutcome) {
   std::mt19937 random(1222);
   for (int round = 0; round < 36; ++round) {
-    const Generated g = generate(random, round % 12);
+    const Generated g = generate(random, round % 12, 2000 + random() % 40000);
     const fake::Outcome reference = runChecker(g.answer, g.output, 1, false);
     ASSERT_GE(reference.exitCode, 0) << g.name;
     for (const std::size_t chunk : {7u, 4096u, 65536u, 100000u}) {
@@ -93,6 +93,24 @@ TEST(FastPathTest, EveryChunkingGivesTheSameOutcome) {
         EXPECT_EQ(reference.file("res"), outcome.file("res")) << label;
         EXPECT_EQ("", outcome.protocolErrors) << label;
       }
+    }
+  }
+}
+
+// Small cases of every kind, long enough for a bulk scan, split at every
+// point: a chunk size of each length from 1 up puts buffer edges everywhere.
+TEST(FastPathTest, SmallCasesGiveTheSameOutcomeAtEverySplit) {
+  std::mt19937 random(31);
+  for (int kind = 0; kind < 12; ++kind) {
+    const Generated g = generate(random, kind, 40);
+    const fake::Outcome reference = runChecker(g.answer, g.output, 1, false);
+    const std::size_t longest = std::max(g.answer.size(), g.output.size());
+    for (std::size_t chunk = 2; chunk <= longest + 1; ++chunk) {
+      const fake::Outcome outcome = runChecker(g.answer, g.output, chunk, true);
+      const std::string label = g.name + ", chunk " + std::to_string(chunk);
+      EXPECT_EQ(reference.exitCode, outcome.exitCode) << label;
+      EXPECT_EQ(reference.console, outcome.console) << label;
+      EXPECT_EQ(reference.file("res"), outcome.file("res")) << label;
     }
   }
 }
@@ -110,7 +128,7 @@ TEST(FastPathTest, BigOutputsGetTheirVerdicts) {
                         {4, ".Quivrel Result Number = 2\r\n"}, {5, ".Quivrel Result Number = 0\r\n"},
                         {11, ".Quivrel Result Number = 2\r\n"}};
   for (const Case& c : cases) {
-    const Generated g = generate(random, c.kind);
+    const Generated g = generate(random, c.kind, 2000 + random() % 40000);
     const fake::Outcome outcome = runChecker(g.answer, g.output, 65536, true);
     EXPECT_EQ(0, outcome.exitCode) << g.name;
     EXPECT_EQ(c.resultPrefix, outcome.file("res").substr(0, c.resultPrefix.size())) << g.name;
