@@ -1,6 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -73,6 +74,11 @@ void drain(int outFd, std::string& out, int errFd, std::string& err) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int fd : launch.closedDescriptors) close(fd);
+  if (launch.unprivileged && geteuid() == 0) {
+    const gid_t nobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(126);
+  }
   if (launch.fileSizeLimit) {
     const rlimit limit = {*launch.fileSizeLimit, *launch.fileSizeLimit};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
@@ -117,6 +123,14 @@ bool Sandbox::exists(std::string_view name) const {
 bool Sandbox::isDirectory(std::string_view name) const {
   std::error_code error;
   return std::filesystem::is_directory(full(name), error);
+}
+
+void Sandbox::setMode(std::string_view name, unsigned mode) const {
+  if (chmod(full(name).c_str(), static_cast<mode_t>(mode)) != 0) ADD_FAILURE() << "could not chmod " << name;
+}
+
+void Sandbox::makeFifo(std::string_view name) const {
+  if (mkfifo(full(name).c_str(), 0644) != 0) ADD_FAILURE() << "could not make the FIFO " << name;
 }
 
 std::string Run::status() const {

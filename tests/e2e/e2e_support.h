@@ -28,6 +28,10 @@ class Sandbox {
   // Whether anything at all (file, directory) stands at `name`.
   bool exists(std::string_view name) const;
   bool isDirectory(std::string_view name) const;
+  // chmod; "." is the sandbox itself.
+  void setMode(std::string_view name, unsigned mode) const;
+  void makeFifo(std::string_view name) const;
+  std::string fullPath(std::string_view name) const { return full(name); }
 
  private:
   std::string full(std::string_view name) const;
@@ -47,6 +51,12 @@ struct Launch {
   Console console = Console::Pipe;
   // RLIMIT_FSIZE for the checker, in bytes, when set.
   std::optional<unsigned long> fileSizeLimit;
+  // Standard descriptors (0, 1, 2) left closed in the checker; closing 2
+  // leaves `console` without a writer.
+  std::vector<int> closedDescriptors;
+  // Run as an unprivileged user, as a judge's sandbox does: when the tests
+  // run as root, the checker runs as uid and gid 65534.
+  bool unprivileged = false;
 };
 
 struct Run {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "checklib/checklib.h"
+#include "tests/support/library_globals.h"
 
 namespace fake {
 
@@ -36,16 +37,6 @@ Outcome parse(std::string_view in) {
     outcome.written[name] = WrittenFile{std::stoi(creates), exists == "1", bytes};
   }
   return outcome;
-}
-
-void resetLibraryGlobals() {
-  checklib::runSettings = {};
-  for (checklib::InputStream* stream : {&checklib::inputFile, &checklib::outputFile, &checklib::answerFile}) {
-    stream->file.close();
-    stream->current = checklib::EndMarker;
-    stream->name = {};
-    stream->role = checklib::StreamRole::Input;
-  }
 }
 
 }  // namespace

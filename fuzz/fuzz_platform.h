@@ -1,0 +1,84 @@
+// A platform for running the checker many times in one process, as a fuzzer
+// does: the fake's in-memory files and fault switches, a console rendered the
+// way the POSIX platform renders it, and an exit that jumps back to the driver
+// instead of ending the process.
+//
+// Jumping out of finish() skips no destructor: the library's frames hold only
+// trivially destructible locals (Text255, views, fixed buffers). Whatever the
+// driver owns must live outside runToFinish().
+#ifndef FUZZ_FUZZ_PLATFORM_H_
+#define FUZZ_FUZZ_PLATFORM_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tests/support/fake_platform.h"
+
+namespace fuzz {
+
+class FuzzPlatform final : public platform::Platform {
+ public:
+  // `files` must outlive this platform; `terminal` decides whether colours
+  // and the tone reach the rendered console.
+  FuzzPlatform(fake::FakePlatform& files, bool terminal) : files_(files), terminal_(terminal) {}
+
+  // Each read hands out at most the next size of `sizes`, round and round;
+  // empty keeps the fake's own chunk size.
+  void setChunkSchedule(std::vector<std::size_t> sizes) { schedule_ = std::move(sizes); }
+
+  bool exited() const { return exited_; }
+  int exitCode() const { return exitCode_; }
+  // The bytes a judge would find on standard error.
+  const std::string& rendered() const { return rendered_; }
+  // Colours outside the four the library uses, each as "<N>".
+  const std::string& badColors() const { return badColors_; }
+  int tones() const { return tones_; }
+
+  void setConsoleColor(int color) override;
+  void writeConsole(std::string_view text) override;
+  void writeConsoleLineEnd() override;
+  void soundTone() override;
+  platform::IoStatus openForReading(std::string_view name, platform::FileHandle& file) override {
+    return files_.openForReading(name, file);
+  }
+  platform::IoStatus readChunk(platform::FileHandle file, std::span<std::uint8_t> into,
+                               std::size_t& got) override;
+  void closeForReading(platform::FileHandle file) override { files_.closeForReading(file); }
+  platform::IoStatus createForWriting(std::string_view name, platform::FileHandle& file) override {
+    return files_.createForWriting(name, file);
+  }
+  platform::IoStatus writeBytes(platform::FileHandle file, std::string_view bytes) override {
+    return files_.writeBytes(file, bytes);
+  }
+  platform::IoStatus closeWritten(platform::FileHandle file) override { return files_.closeWritten(file); }
+  int argumentCount() override { return files_.argumentCount(); }
+  std::string_view argument(int n) override { return files_.argument(n); }
+  // Records the code and jumps back into runToFinish().
+  [[noreturn]] void exitProcess(int code) override;
+
+ private:
+  fake::FakePlatform& files_;
+  const bool terminal_;
+  std::vector<std::size_t> schedule_;
+  std::size_t nextChunk_ = 0;
+  bool exited_ = false;
+  int exitCode_ = -1;
+  int tones_ = 0;
+  std::string rendered_;
+  std::string badColors_;
+};
+
+// Installs `system`, runs `body` with the library's globals fresh, and
+// returns whether the run ended through exitProcess() (true) or `body`
+// returned (false). The previous platform is installed again afterwards.
+bool runToFinish(FuzzPlatform& system, void (*body)());
+
+// Ends the fuzz run as a crash, naming the property that failed.
+[[noreturn]] void violated(std::string_view what, std::string_view detail = {});
+
+}  // namespace fuzz
+
+#endif  // FUZZ_FUZZ_PLATFORM_H_
