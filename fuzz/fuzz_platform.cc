@@ -44,7 +44,7 @@ void FuzzPlatform::setConsoleColor(int color) {
 
 void FuzzPlatform::writeConsole(std::string_view text) {
   files_.writeConsole(text);
-  for (char c : text) rendered_ += platform::cp866Utf8[static_cast<unsigned char>(c)];
+  for (char c : text) rendered_ += checklib::platform::cp866Utf8[static_cast<unsigned char>(c)];
 }
 
 void FuzzPlatform::writeConsoleLineEnd() {
@@ -58,7 +58,7 @@ void FuzzPlatform::soundTone() {
   if (terminal_) rendered_ += '\a';
 }
 
-platform::IoStatus FuzzPlatform::readChunk(platform::FileHandle file, std::span<std::uint8_t> into,
+checklib::platform::IoStatus FuzzPlatform::readChunk(checklib::platform::FileHandle file, std::span<std::uint8_t> into,
                                            std::size_t& got) {
   if (!schedule_.empty()) {
     files_.setChunkSize(schedule_[nextChunk_ % schedule_.size()]);
@@ -75,12 +75,12 @@ void FuzzPlatform::exitProcess(int code) {
 }
 
 bool runToFinish(FuzzPlatform& system, void (*body)()) {
-  platform::Platform& previous = platform::platform();
-  platform::installPlatform(system);
+  checklib::platform::Platform& previous = checklib::platform::platform();
+  checklib::platform::installPlatform(system);
   const bool finished = runBody(body);
   // Closes what the run left open through the platform that opened it.
   fake::resetLibraryGlobals();
-  platform::installPlatform(previous);
+  checklib::platform::installPlatform(previous);
   return finished;
 }
 

@@ -19,7 +19,7 @@
 
 namespace fuzz {
 
-class FuzzPlatform final : public platform::Platform {
+class FuzzPlatform final : public checklib::platform::Platform {
  public:
   // `files` must outlive this platform; `terminal` decides whether colours
   // and the tone reach the rendered console.
@@ -41,19 +41,19 @@ class FuzzPlatform final : public platform::Platform {
   void writeConsole(std::string_view text) override;
   void writeConsoleLineEnd() override;
   void soundTone() override;
-  platform::IoStatus openForReading(std::string_view name, platform::FileHandle& file) override {
+  checklib::platform::IoStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override {
     return files_.openForReading(name, file);
   }
-  platform::IoStatus readChunk(platform::FileHandle file, std::span<std::uint8_t> into,
+  checklib::platform::IoStatus readChunk(checklib::platform::FileHandle file, std::span<std::uint8_t> into,
                                std::size_t& got) override;
-  void closeForReading(platform::FileHandle file) override { files_.closeForReading(file); }
-  platform::IoStatus createForWriting(std::string_view name, platform::FileHandle& file) override {
+  void closeForReading(checklib::platform::FileHandle file) override { files_.closeForReading(file); }
+  checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::FileHandle& file) override {
     return files_.createForWriting(name, file);
   }
-  platform::IoStatus writeBytes(platform::FileHandle file, std::string_view bytes) override {
+  checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override {
     return files_.writeBytes(file, bytes);
   }
-  platform::IoStatus closeWritten(platform::FileHandle file) override { return files_.closeWritten(file); }
+  checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override { return files_.closeWritten(file); }
   int argumentCount() override { return files_.argumentCount(); }
   std::string_view argument(int n) override { return files_.argument(n); }
   // Records the code and jumps back into runToFinish().

@@ -28,10 +28,15 @@ using checklib::ResultCode;
 enum class Point { None, Open, ReadAt, Create, Write, Close };
 
 struct Fault {
-  Point point = Point::None;
+  // A constructor rather than an aggregate: g++ 12 warns falsely about the
+  // string of aggregate rows in the tables below.
+  Fault(Point where = Point::None, std::string name = {}, std::size_t at = 0, int count = fake::Always)
+      : point(where), file(std::move(name)), offset(at), times(count) {}
+
+  Point point;
   std::string file;
-  std::size_t offset = 0;  // ReadAt: the first byte that cannot be read
-  int times = fake::Always;  // Create, Write, Close
+  std::size_t offset;  // ReadAt: the first byte that cannot be read
+  int times;           // Create, Write, Close
 };
 
 struct RunFiles {
