@@ -94,7 +94,7 @@ void BM_ReadLine(benchmark::State& state, const char* file) {
   MemoryPlatform& p = memory();
   checklib::InputStream stream;
   std::size_t bytes = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     stream.open(file, checklib::StreamRole::Output);
     while (!stream.atEnd()) {
       const checklib::Text255 line = stream.readLine();
@@ -111,7 +111,7 @@ BENCHMARK_CAPTURE(BM_ReadLine, messy, "messy");
 void BM_SeekEnd(benchmark::State& state) {
   memory();
   checklib::InputStream stream;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     stream.open("blank", checklib::StreamRole::Output);
     benchmark::DoNotOptimize(stream.seekEnd());
   }
@@ -124,7 +124,7 @@ void BM_ScanAgreeingLines(benchmark::State& state, bool messy) {
   const std::string contestant = answers(Answers, messy, 2);
   const checker::Bytes j{reinterpret_cast<const std::uint8_t*>(jury.data()), jury.size()};
   const checker::Bytes c{reinterpret_cast<const std::uint8_t*>(contestant.data()), contestant.size()};
-  for (auto _ : state) benchmark::DoNotOptimize(checker::scanAgreeingLines(j, c, false));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(checker::scanAgreeingLines(j, c, false));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(jury.size() + contestant.size()));
 }
 BENCHMARK_CAPTURE(BM_ScanAgreeingLines, identical, false);
@@ -132,7 +132,7 @@ BENCHMARK_CAPTURE(BM_ScanAgreeingLines, messy, true);
 
 void BM_CheckLoop(benchmark::State& state, const char* output) {
   MemoryPlatform& p = memory();
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     checklib::answerFile.open("clean", checklib::StreamRole::Answer);
     checklib::outputFile.open(output, checklib::StreamRole::Output);
     benchmark::DoNotOptimize(checker::judgeYesNoAnswers());

@@ -300,6 +300,9 @@ class AnswerRun {
  public:
   static constexpr std::size_t Capacity = 256;
 
+  // The per-block arrays are written as blocks come in and read only below
+  // blocks_; clearing 3 KiB for every run would cost more than the run.
+  // cppcheck-suppress uninitMemberVar
   AnswerRun(Bytes bytes, std::size_t start) : bytes_(bytes), start_(start) {
     const std::uint8_t first = classTables.classOf[start < bytes.size() ? bytes[start] : 0];
     open_ = first == ClassY || first == ClassN;

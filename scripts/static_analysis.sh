@@ -10,7 +10,7 @@ dir=build-analysis
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
-sources="^$(pwd)/(platform|textutil|checklib|checker|tests|fuzz)/"
+sources="^$(pwd)/(platform|textutil|checklib|checker|tests|fuzz|bench)/"
 status=0
 
 echo "static analysis: clang-tidy"
@@ -26,7 +26,7 @@ mkdir -p "$dir/cppcheck"
 if ! cppcheck --project="$dir/compile_commands.json" --std=c++20 \
      --enable=warning,performance,portability \
      --library=googletest --library=scripts/cppcheck_gtest.cfg \
-     --suppress=missingIncludeSystem --cppcheck-build-dir="$dir/cppcheck" \
+     --suppress=missingIncludeSystem --inline-suppr --cppcheck-build-dir="$dir/cppcheck" \
      --error-exitcode=1 -q -j "$jobs" 2>"$dir/cppcheck.log"; then
   cat "$dir/cppcheck.log"
   echo "static analysis: cppcheck found faults"
