@@ -55,6 +55,10 @@ void writeEscaped(ResultText& file, const Text255& text) {
       file.append("?");
     } else if (c < 0x20) {
       file.append(".");
+    } else if (c == '>' && i >= 2 && text[i - 1] == ']' && text[i - 2] == ']') {
+      // "]]>" may not stand in XML text, and a contestant's line can bring
+      // it; every other ">" is written as itself.
+      file.append("&gt;");
     } else {
       const char plain = static_cast<char>(c);
       file.append({&plain, 1});

@@ -224,14 +224,15 @@ int checkResultFile(const std::string& bytes, bool xml, bool mayBeEmpty, bool ne
     if (number < 0) violated("XML result outcome word", bytes);
     if (!rest.ends_with("</result>\r\n")) violated("XML result closing", bytes);
     rest.remove_suffix(std::string_view("</result>\r\n").size());
-    // Character data: printable ASCII and DEL, markup only as &amp; or &lt;.
-    // "]]>" passes as the escaping writes it, though XML 1.0 forbids it in
-    // content; it is reported, not fixed, here.
+    // Character data: printable ASCII and DEL, markup only as &amp;, &lt;
+    // and the &gt; that breaks up "]]>", which XML forbids in text.
+    if (rest.find("]]>") != std::string_view::npos) violated("XML result holds ]]>", bytes);
     for (std::size_t i = 0; i < rest.size(); ++i) {
       const auto c = static_cast<unsigned char>(rest[i]);
       if (c < 0x20 || c > 0x7F) violated("XML result holds a byte outside ASCII text", bytes);
       if (c == '<') violated("XML result holds a raw <", bytes);
-      if (c == '&' && !rest.substr(i).starts_with("&amp;") && !rest.substr(i).starts_with("&lt;")) {
+      if (c == '&' && !rest.substr(i).starts_with("&amp;") && !rest.substr(i).starts_with("&lt;") &&
+          !rest.substr(i).starts_with("&gt;")) {
         violated("XML result holds a raw &", bytes);
       }
     }

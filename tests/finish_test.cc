@@ -95,6 +95,10 @@ TEST(FinishWriteEscapedTest, EscapesAmpersandLessThanControlAndHighBytes) {
       {" ~", " ~"},
       {"&amp;", "&amp;amp;"},
       {"", ""},
+      // "]]>" may not stand in XML text: its ">" alone is escaped.
+      {"]]>", "]]&gt;"},
+      {"a]]]>b]>]]x>", "a]]]&gt;b]>]]x>"},
+      {"]] >", "]] >"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.out, escaped(c.in)) << c.in;
 }

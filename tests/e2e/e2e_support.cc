@@ -137,6 +137,12 @@ std::string Run::status() const {
   return exitCode >= 0 ? "exit " + std::to_string(exitCode) : "signal " + std::to_string(signal);
 }
 
+namespace {
+
+constexpr const char* ConsoleFileName = "console.txt";
+
+}  // namespace
+
 Run runChecker(const Sandbox& dir, const Launch& launch) {
   Run run;
   std::vector<std::string> words = {CHECKER_BINARY};
@@ -164,6 +170,15 @@ Run runChecker(const Sandbox& dir, const Launch& launch) {
     tcgetattr(errWrite, &mode);
     cfmakeraw(&mode);
     tcsetattr(errWrite, TCSANOW, &mode);
+  } else if (launch.console == Console::File) {
+    std::string path = dir.path();  // built piece by piece: g++ 12 warns falsely on a + chain
+    path += '/';
+    path += ConsoleFileName;
+    errWrite = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (errWrite < 0) {
+      ADD_FAILURE() << "cannot create the console file";
+      return run;
+    }
   } else {
     int errPipe[2];
     if (pipe2(errPipe, O_CLOEXEC) != 0) {
@@ -194,6 +209,7 @@ Run runChecker(const Sandbox& dir, const Launch& launch) {
   }
   close(outPipe[0]);
   if (errRead >= 0) close(errRead);
+  if (launch.console == Console::File) run.err = dir.read(ConsoleFileName).value_or("");
   return run;
 }
 

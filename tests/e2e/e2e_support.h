@@ -44,6 +44,7 @@ enum class Console {
   Pipe,        // a pipe the test reads: not a terminal
   Terminal,    // the slave of a pseudo-terminal in raw mode
   ClosedPipe,  // a pipe whose reading end is already closed
+  File,        // a regular file in the sandbox, read back when the run ends
 };
 
 struct Launch {

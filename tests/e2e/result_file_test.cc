@@ -82,6 +82,12 @@ TEST(ResultFileTest, WritesVerdictInPlainOrXmlForm) {
        {"res.txt", "-kvaro"},
        0,
        "<result outcome = \"presentation-error\">Unknown response: A&lt;B &amp; C>D\"'\x7F</result>\r\n"},
+      {"a contestant's ]]> cannot end the XML text early",
+       "YES\r\n",
+       "]]>\r\n",
+       {"res.txt", "-kvaro"},
+       0,
+       "<result outcome = \"presentation-error\">Unknown response: ]]&gt;</result>\r\n"},
       // 0xE0 is upper-cased to 0x90 before it is quoted.
       {"XML writes high bytes as ? and control bytes as .",
        "YES\r\n",

@@ -154,6 +154,29 @@ TEST(SandboxTest, FileSizeLimitCutsTheResultFile) {
   }
 }
 
+// Standard error redirected to a file under the same limit: the console line
+// is refused, and the exit code must still carry the verdict.
+TEST(SandboxTest, FileSizeLimitRefusesAConsoleFile) {
+  const struct {
+    const char* name;
+    unsigned long limit;
+    std::string console;
+  } cases[] = {
+      {"no room at all", 0, ""},
+      {"room for part of the line", 6, "wrong "},
+      {"room for the line", 100, "wrong answer Wrong response: NO <> YES \n"},
+  };
+  for (const auto& c : cases) {
+    Sandbox dir;
+    writeFiles(dir, {{"in.txt", ""}, {"out.txt", "NO\r\n"}, {"ans.txt", "YES\r\n"}});
+    Launch launch;
+    launch.args = {"in.txt", "out.txt", "ans.txt"};
+    launch.console = Console::File;
+    launch.fileSizeLimit = c.limit;
+    expectRun(runChecker(dir, launch), c.console, 1, c.name);
+  }
+}
+
 TEST(SandboxTest, ResultDirectoryThatTakesNoNewFiles) {
   // Run unprivileged: root would write into any directory.
   const struct {
