@@ -38,7 +38,7 @@ printf 'YES\n' >"$data/one/answer.txt"
 printf 'YES\n' >"$data/one/output.txt"
 one=("$data/one/input.txt" "$data/one/output.txt" "$data/one/answer.txt")
 "$bin/bench_time" "$startup_rounds" "static C reader" "$build/minimal_reader" "${one[@]}" \
-  :: "checker" "$bin/checker" "${one[@]}"
+  :: "checker" "$bin/checker" "${one[@]}" | tee "$data/startup.txt"
 if command -v valgrind >/dev/null; then
   count() {
     env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
@@ -46,7 +46,8 @@ if command -v valgrind >/dev/null; then
   }
   c_ir=$(count "$build/minimal_reader" "${one[@]}")
   k_ir=$(count "$bin/checker" "${one[@]}")
-  awk -v c="$c_ir" -v k="$k_ir" 'BEGIN { printf "instructions (callgrind, empty environment): static C reader %d, checker %d, ratio %.3f\n", c, k, k / c }'
+  awk -v c="$c_ir" -v k="$k_ir" 'BEGIN { printf "instructions (callgrind, empty environment): static C reader %d, checker %d, ratio %.3f\n", c, k, k / c }' |
+    tee "$data/instructions.txt"
 fi
 
 throughput() {
@@ -61,7 +62,7 @@ throughput() {
   "$bin/bench_time" "$rounds" "cat out ans" cat "$dir/output.txt" "$dir/answer.txt" \
     :: "checker" "$bin/checker" "$dir/input.txt" "$dir/output.txt" "$dir/answer.txt" \
     :: "wc -l out ans" wc -l "$dir/output.txt" "$dir/answer.txt" \
-    :: "cmp out ans" cmp "$dir/output.txt" "$dir/answer.txt"
+    :: "cmp out ans" cmp "$dir/output.txt" "$dir/answer.txt" | tee "$data/$answers-$kind.txt"
   rm -rf "$dir"
 }
 
@@ -69,6 +70,33 @@ throughput 1000000 identical
 throughput 1000000 messy
 throughput "$large" identical
 throughput "$large" messy
+
+# The checker's line of a bench_time table: its ratio to the first command,
+# and its peak memory in KiB.
+ratio() { awk '$1 == "checker" { for (i = 1; i <= NF; ++i) if ($i == "ratio") print $(i + 1) }' "$1"; }
+peak() { awk '$1 == "checker" { for (i = 1; i <= NF; ++i) if ($i == "peak") print $(i + 1) }' "$1"; }
+verdict() {  # NAME VALUE LIMIT
+  awk -v name="$1" -v v="$2" -v limit="$3" 'BEGIN {
+    printf "%-58s %8s  (at most %s)  %s\n", name, v, limit, (v != "" && v + 0 <= limit + 0) ? "met" : "NOT met" }'
+}
+echo
+echo "== Targets"
+verdict "start-up wall time, ratio to the static C reader" "$(ratio "$data/startup.txt")" 1.1
+if [[ -f "$data/instructions.txt" ]]; then
+  verdict "start-up instructions, ratio to the static C reader" \
+    "$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' "$data/instructions.txt")" 1.1
+fi
+verdict "identical output, $large answers, ratio to cat" "$(ratio "$data/$large-identical.txt")" 3
+verdict "messy output, $large answers, ratio to cat" "$(ratio "$data/$large-messy.txt")" 10
+most=0
+for f in "$data"/*-identical.txt "$data"/*-messy.txt; do
+  kb=$(peak "$f")
+  (( kb > most )) && most=$kb
+done
+verdict "peak memory of any run, KiB" "$most" 4096
+echo "peak memory, KiB, at 10^6 and at $large answers:" \
+  "$(peak "$data/1000000-messy.txt") and $(peak "$data/$large-messy.txt") (messy)," \
+  "$(peak "$data/1000000-identical.txt") and $(peak "$data/$large-identical.txt") (identical)"
 
 if [[ -x "$bin/stream_bench" ]]; then
   echo
