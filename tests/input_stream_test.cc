@@ -11,20 +11,13 @@
 #include "checklib/checklib.h"
 #include "platform/platform.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/hex.h"
 #include "tests/support/run_to_exit.h"
 
 namespace checklib {
 namespace {
 
-std::string hex(std::string_view bytes) {
-  std::string out;
-  char digits[4];
-  for (char c : bytes) {
-    std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
-    out += digits;
-  }
-  return out;
-}
+using fake::hex;
 
 // The chunk sizes every read is tried with: one byte at a time, an odd size
 // that splits lines at varying places, and whole small files at once.

@@ -2,21 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "tests/support/hex.h"
 
 namespace checklib {
 namespace {
 
-std::string hex(std::string_view bytes) {
-  std::string out;
-  char digits[4];
-  for (char c : bytes) {
-    std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
-    out += digits;
-  }
-  return out;
-}
+using fake::hex;
 
 std::string trim(std::string_view text) { return std::string(trimSpaces(text).view()); }
 std::string upper(std::string_view text) { return std::string(upperCase866(text).view()); }
