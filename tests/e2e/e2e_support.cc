@@ -61,8 +61,8 @@ void drain(int outFd, std::string& out, int errFd, std::string& err) {
 }
 
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void execChild(const std::string& dir, int outFd, int errFd, const Launch& launch,
-                            char* const* argv) {
+[[noreturn]] void execChild(const std::string& dir, const char* program, int outFd, int errFd,
+                            const Launch& launch, char* const* argv) {
   const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) _exit(126);
   if (chdir(dir.c_str()) != 0) _exit(126);
@@ -83,7 +83,7 @@ void drain(int outFd, std::string& out, int errFd, std::string& err) {
     const rlimit limit = {*launch.fileSizeLimit, *launch.fileSizeLimit};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
   }
-  execv(CHECKER_BINARY, argv);
+  execv(program, argv);
   _exit(127);
 }
 
@@ -140,11 +140,31 @@ std::string Run::status() const {
 namespace {
 
 constexpr const char* ConsoleFileName = "console.txt";
+constexpr const char* UnprivilegedCopy = "checker";
+
+// The build tree may sit in a directory that only root can enter (a 0700
+// mktemp directory, say); a copy in the sandbox, started after the chdir,
+// needs no access to any directory above it.
+bool copyCheckerInto(const Sandbox& dir) {
+  std::error_code error;
+  const std::filesystem::path copy = dir.fullPath(UnprivilegedCopy);
+  std::filesystem::copy_file(CHECKER_BINARY, copy, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) std::filesystem::permissions(copy, std::filesystem::perms(0755), error);
+  return !error;
+}
 
 }  // namespace
 
 Run runChecker(const Sandbox& dir, const Launch& launch) {
   Run run;
+  std::string program = CHECKER_BINARY;
+  if (launch.unprivileged) {
+    if (!copyCheckerInto(dir)) {
+      ADD_FAILURE() << "cannot copy the checker into the sandbox";
+      return run;
+    }
+    program = std::string("./") + UnprivilegedCopy;
+  }
   std::vector<std::string> words = {CHECKER_BINARY};
   words.insert(words.end(), launch.args.begin(), launch.args.end());
   std::vector<char*> argv;
@@ -194,7 +214,7 @@ Run runChecker(const Sandbox& dir, const Launch& launch) {
   }
 
   const pid_t child = fork();
-  if (child == 0) execChild(dir.path(), outPipe[1], errWrite, launch, argv.data());
+  if (child == 0) execChild(dir.path(), program.c_str(), outPipe[1], errWrite, launch, argv.data());
   close(outPipe[1]);
   close(errWrite);
   if (child < 0) {
