@@ -26,6 +26,18 @@ bool skipAgreeingLines(bool wrongFound) {
   return true;
 }
 
+// A pair the scan cannot decide (a tab, a long line) is mostly followed by
+// more of its kind: after a try that decides nothing, the byte loop alone
+// takes this many pairs, so that such files do not pay for a scan per line.
+constexpr unsigned PairsAfterAMiss = 32;
+
+// Whether a scan that decided nothing stopped at the data itself rather than
+// at the end of a buffer, which every big file meets once per refill.
+bool missedOnTheData() {
+  constexpr std::size_t LongestLine = checklib::Text255::MaxLength + 2;  // with CR LF
+  return checklib::answerFile.window().size() > LongestLine && checklib::outputFile.window().size() > LongestLine;
+}
+
 }  // namespace
 
 Judgement judgeYesNoAnswers() {
@@ -33,8 +45,15 @@ Judgement judgeYesNoAnswers() {
   Text255 firstMismatch;
   // The answer file decides how many answers there are; its blank lines are
   // passed over, while every line of the contestant's output counts.
+  unsigned pairsWithoutScan = 0;
   while (!checklib::answerFile.seekEnd()) {
-    if (skipAgreeingLines(wrongFound)) continue;
+    if (pairsWithoutScan > 0) {
+      --pairsWithoutScan;
+    } else if (skipAgreeingLines(wrongFound)) {
+      continue;
+    } else if (missedOnTheData()) {
+      pairsWithoutScan = PairsAfterAMiss;
+    }
     const Text255 juryLine = normalised(checklib::answerFile.readLine());
     const Text255 contestantLine = normalised(checklib::outputFile.readLine());
     if (!isAnswer(contestantLine)) return {ResultCode::PresentationError, "Unknown response: " + contestantLine};
