@@ -10,10 +10,6 @@ namespace e2e {
 namespace {
 
 const std::string UsageLine = "FAIL " + std::string(Usage) + " \n";
-const std::string WrongPlain =
-    ".Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n"
-    ".Check Comments = Wrong response: NO <> YES\r\n";
-const std::string WrongXml = "<result outcome = \"wrong-answer\">Wrong response: NO &lt;> YES</result>\r\n";
 
 TEST(CommandLineTest, ArgumentCountAndSwitchDecideTheRun) {
   const struct {

@@ -89,6 +89,13 @@ inline constexpr std::string_view Usage =
     "Program must be run with the following arguments: "
     "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File> [-kvaro]]";
 
+// The result file, in each form, of output "NO" against the answer "YES".
+inline const std::string WrongPlain =
+    ".Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n"
+    ".Check Comments = Wrong response: NO <> YES\r\n";
+inline const std::string WrongXml =
+    "<result outcome = \"wrong-answer\">Wrong response: NO &lt;> YES</result>\r\n";
+
 }  // namespace e2e
 
 #endif  // TESTS_E2E_E2E_SUPPORT_H_

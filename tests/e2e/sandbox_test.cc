@@ -24,10 +24,6 @@ struct File {
   std::string bytes;
 };
 
-const std::string WrongPlain =
-    ".Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n"
-    ".Check Comments = Wrong response: NO <> YES\r\n";
-const std::string WrongXml = "<result outcome = \"wrong-answer\">Wrong response: NO &lt;> YES</result>\r\n";
 const std::string FailPlain =
     ".Quivrel Result Number = 3\r\n.Result name (optional) = FAIL \r\n"
     ".Check Comments = Can not write to Result file\r\n";
