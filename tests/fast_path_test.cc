@@ -115,6 +115,35 @@ TEST(FastPathTest, SmallCasesGiveTheSameOutcomeAtEverySplit) {
   }
 }
 
+// Lines the scans cannot decide, each followed by many they can: after such a
+// miss the byte loop takes some pairs alone before the scans resume, and no
+// pair may be lost or taken twice on the way: the first mismatch is the first
+// undecidable line, and one pair too few or too many on a side is a
+// presentation error.
+TEST(FastPathTest, ScansResumeAfterLinesTheyCannotDecide) {
+  std::string answer, output;
+  for (int i = 0; i < 3000; ++i) {
+    const bool yes = i % 3 != 0;
+    // A tab: the jury's line matches nothing. The first such line is told
+    // apart from the later ones by the message it gives.
+    answer += i == 7 ? "NO\t\n" : i % 500 == 7 ? "YES\t\n" : (yes ? "YES\n" : "NO\n");
+    output += yes ? "yes \r\n" : "NO\n";
+  }
+  const fake::Outcome reference = runChecker(answer, output, 1, false);
+  EXPECT_EQ(".Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n"
+            ".Check Comments = Wrong response: YES <> NO\t\r\n",
+            reference.file("res"));
+  for (const std::size_t chunk : {7u, 4096u, 65536u}) {
+    for (const bool vectors : {false, true}) {
+      const fake::Outcome outcome = runChecker(answer, output, chunk, vectors);
+      const std::string label = "chunk " + std::to_string(chunk) + (vectors ? ", vectors" : ", portable");
+      EXPECT_EQ(reference.exitCode, outcome.exitCode) << label;
+      EXPECT_EQ(reference.console, outcome.console) << label;
+      EXPECT_EQ(reference.file("res"), outcome.file("res")) << label;
+    }
+  }
+}
+
 // The verdicts themselves, so that a scan that broke both paths alike would
 // still be caught.
 TEST(FastPathTest, BigOutputsGetTheirVerdicts) {
