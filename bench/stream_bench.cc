@@ -25,12 +25,12 @@ class MemoryPlatform final : public checklib::platform::Platform {
   void writeConsole(std::string_view) override {}
   void writeConsoleLineEnd() override {}
   void soundTone() override {}
-  checklib::platform::IoStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override {
+  checklib::platform::OpenStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override {
     auto it = files_.find(std::string(name));
-    if (it == files_.end()) return checklib::platform::IoStatus::Error;
+    if (it == files_.end()) return checklib::platform::OpenStatus::Absent;
     file = static_cast<checklib::platform::FileHandle>(open_.size());
     open_.push_back({&it->second, 0});
-    return checklib::platform::IoStatus::Ok;
+    return checklib::platform::OpenStatus::Ok;
   }
   checklib::platform::IoStatus readChunk(checklib::platform::FileHandle file, std::span<std::uint8_t> into, std::size_t& got) override {
     OpenFile& f = open_[static_cast<std::size_t>(file)];
@@ -43,6 +43,7 @@ class MemoryPlatform final : public checklib::platform::Platform {
   checklib::platform::IoStatus createForWriting(std::string_view, checklib::platform::FileHandle&) override {
     return checklib::platform::IoStatus::Error;
   }
+  void protectFromWriting(std::string_view) override {}
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle, std::string_view) override { return checklib::platform::IoStatus::Error; }
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle) override { return checklib::platform::IoStatus::Error; }
   int argumentCount() override { return 0; }

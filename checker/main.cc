@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  checklib::platform::startPosixPlatform(argc, argv);
+  checklib::platform::startPlatform(argc, argv);
   checklib::startUp();
   checker::checkYesNoAnswers();
 }

@@ -55,6 +55,8 @@ Judgement judgeYesNoAnswers() {
       pairsWithoutScan = PairsAfterAMiss;
     }
     const Text255 juryLine = normalised(checklib::answerFile.readLine());
+    // A broken jury file must stop the judging, not hand out wrong answers.
+    if (!isAnswer(juryLine)) checklib::answerFile.streamFail(ResultCode::Fail, "Unknown response: " + juryLine);
     const Text255 contestantLine = normalised(checklib::outputFile.readLine());
     if (!isAnswer(contestantLine)) return {ResultCode::PresentationError, "Unknown response: " + contestantLine};
     if (!wrongFound && juryLine != contestantLine) {

@@ -51,8 +51,11 @@ inline constexpr CharSet Blanks{0x09, 0x0A, 0x0D, 0x20};
 inline constexpr CharSet LineEnds{0x0A, 0x0D, 0x1A};
 
 struct RunSettings {
-  // Empty means no result file. Used whole to create the file, so it is a
-  // view: the text it names (the process arguments) must outlive the run.
+  // Whether the command line names a result file; an empty name is a name
+  // too, one that cannot be created.
+  bool resultFileNamed = false;
+  // Used whole to create the file, so it is a view: the text it names (the
+  // process arguments) must outlive the run.
   std::string_view resultFileName;
   bool xmlResult = false;
 };
@@ -63,10 +66,15 @@ extern RunSettings runSettings;
 // output gets the verdict passed, the test input and the jury answer always
 // Fail with the file name added.
 struct InputStream {
-  // Binds the stream to a file and loads the first byte. A contestant output
-  // that cannot be opened is a presentation error; a test input or jury
-  // answer that cannot be opened reads as empty.
+  // Binds the stream to a file and loads the first byte. A test input or
+  // jury answer that is absent reads as empty; one that is there but cannot
+  // be opened is a Fail. A contestant output that is absent or cannot be
+  // opened is a presentation error "File not found", unless the system
+  // failed (out of descriptors or memory, an I/O error): that is a Fail.
+  // Messages quote `shownName`, the name as code page 866 text; by default
+  // the name itself.
   void open(std::string_view fileName, StreamRole streamRole);
+  void open(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
 
   std::uint8_t currentChar() const { return current; }
   // Consumes the look-ahead and returns it; EndMarker at the end of data.
@@ -77,7 +85,16 @@ struct InputStream {
   }
   bool atEnd() const { return current == EndMarker; }
 
+  // Reports a failure of this stream and ends the run: the contestant's
+  // output gets `code`, the test input and the jury answer a Fail with the
+  // file name added. The message is cut at 255 bytes.
   [[noreturn]] void streamFail(ResultCode code, const Text255& message) const;
+  [[noreturn]] void streamFail(ResultCode code, std::string_view message) const {
+    streamFail(code, Text255(message));
+  }
+  [[noreturn]] void streamFail(ResultCode code, const char* message) const {
+    streamFail(code, Text255(message));
+  }
 
   // Skips bytes of `skip`, then reads up to, not including, the first byte of
   // `stop`. The end of data where `stop` lacks EndMarker, or more than 255
@@ -118,11 +135,20 @@ extern InputStream outputFile;
 extern InputStream answerFile;
 
 // The one exit of the system: checks an Ok once more against the contestant's
-// output, reports the verdict and ends the process.
+// output, reports the verdict and ends the process. The comment is cut at 255
+// bytes.
 [[noreturn]] void finish(ResultCode code, const Text255& comment);
+[[noreturn]] inline void finish(ResultCode code, std::string_view comment) { finish(code, Text255(comment)); }
+[[noreturn]] inline void finish(ResultCode code, const char* comment) { finish(code, Text255(comment)); }
+
+// The comment of a run that ended without calling finish().
+inline constexpr std::string_view NoVerdictComment = "Checker ended without a verdict";
 
 // Checks the command line, fills runSettings and opens the three streams, or
-// ends the process with a Fail.
+// ends the process with a Fail. From then on, every way out of the process
+// other than finish() (a return from main, exit() from any depth, an
+// uncaught exception) ends as finish(Fail, NoVerdictComment), the
+// exception's what() added: no checker can end as accepted by mistake.
 void startUp();
 
 // The console line part: shown only when no result file is named.

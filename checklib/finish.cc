@@ -66,6 +66,15 @@ void writeEscaped(ResultText& file, const Text255& text) {
   }
 }
 
+void writeOnOneLine(ResultText& file, const Text255& text) {
+  // A comment may quote a contestant's token or a file name; a line end in
+  // it would add lines of its own to the file a judge parses.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = static_cast<char>(text[i]);
+    file.append(c == '\r' || c == '\n' ? std::string_view(".") : std::string_view(&c, 1));
+  }
+}
+
 void formatResultFile(ResultText& file, const Verdict& verdict, bool xml) {
   const int number = static_cast<int>(verdict.code);
   if (xml) {
@@ -84,12 +93,12 @@ void formatResultFile(ResultText& file, const Verdict& verdict, bool xml) {
   file.append(verdict.title);
   file.appendLineEnd();
   file.append(".Check Comments = ");
-  file.append(verdict.comment.view());
+  writeOnOneLine(file, verdict.comment);
   file.appendLineEnd();
 }
 
 void showColored(int color, const Text255& text) {
-  if (!runSettings.resultFileName.empty()) return;
+  if (runSettings.resultFileNamed) return;
   platform::Platform& system = platform::platform();
   system.setConsoleColor(color);
   system.writeConsole(text.view());
@@ -125,7 +134,7 @@ bool writeResultFile(const Verdict& verdict) {
   if (code == ResultCode::Fail) system.soundTone();
   showColored(verdict->color, verdict->title);
 
-  if (!runSettings.resultFileName.empty() && !writeResultFile(*verdict) && !resultFileRetry) {
+  if (runSettings.resultFileNamed && !writeResultFile(*verdict) && !resultFileRetry) {
     finishRun(ResultCode::Fail, "Can not write to Result file", true);
   }
 
@@ -139,7 +148,7 @@ bool writeResultFile(const Verdict& verdict) {
   outputFile.file.close();
   answerFile.file.close();
   system.setConsoleColor(7);
-  platform::exitProcess(exitCodeFor(verdict->code, !runSettings.resultFileName.empty()));
+  platform::exitProcess(exitCodeFor(verdict->code, runSettings.resultFileNamed));
 }
 
 }  // namespace

@@ -47,8 +47,14 @@ class ResultText {
 };
 
 void writeEscaped(ResultText& file, const Text255& text);
+// The text as it is, but CR and LF written as "." (the plain form's comment).
+void writeOnOneLine(ResultText& file, const Text255& text);
 // The whole result file for a verdict, in the plain or the XML form.
 void formatResultFile(ResultText& file, const Verdict& verdict, bool xml);
+
+// Stops the net that turns a process end without a verdict into a Fail, for
+// tests that run many checker runs in one process.
+void disarmNoVerdictNet();
 
 }  // namespace checklib
 

@@ -9,14 +9,21 @@ constinit InputStream inputFile;
 constinit InputStream outputFile;
 constinit InputStream answerFile;
 
-void InputStream::open(std::string_view fileName, StreamRole streamRole) {
-  name.assign(fileName);
+void InputStream::open(std::string_view fileName, StreamRole streamRole) { open(fileName, streamRole, fileName); }
+
+void InputStream::open(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
+  name.assign(shownName);
   role = streamRole;
   current = EndMarker;
-  if (!file.open(fileName)) {
-    // Only the contestant can be blamed for a missing file; a missing test
-    // input or jury answer reads as empty.
+  const platform::OpenStatus status = file.open(fileName);
+  if (status != platform::OpenStatus::Ok) {
+    // Only what the contestant's program made is the contestant's fault; a
+    // jury file that is absent reads as empty (its answer may be optional),
+    // one that is there but unreadable stops the judging, and so does a
+    // system that fails.
+    if (status == platform::OpenStatus::SystemFault) streamFail(ResultCode::Fail, "Read error" + name);
     if (role == StreamRole::Output) streamFail(ResultCode::PresentationError, "File not found " + name);
+    if (status != platform::OpenStatus::Absent) streamFail(ResultCode::Fail, "Read error" + name);
     return;
   }
   current = ' ';  // anything but EndMarker, so that advance() loads the first byte

@@ -1,4 +1,8 @@
+#include <cstdlib>
+
 #include "checklib/checklib.h"
+#include "checklib/finish_internal.h"
+#include "checklib/no_verdict_net.h"
 #include "platform/platform.h"
 
 namespace checklib {
@@ -32,11 +36,18 @@ void startUp() {
   if (count < 3 || count > 5) finish(ResultCode::Fail, UsageText);
   // The switch is compared whole: a longer argument must not pass as a cut one.
   if (count == 5 && !isXmlSwitch(system.argument(5))) finish(ResultCode::Fail, UsageText);
+  runSettings.resultFileNamed = count >= 4;
   runSettings.resultFileName = count >= 4 ? system.argument(4) : std::string_view{};
   runSettings.xmlResult = count == 5;
-  inputFile.open(system.argument(1), StreamRole::Input);
-  outputFile.open(system.argument(2), StreamRole::Output);
-  answerFile.open(system.argument(3), StreamRole::Answer);
+  // A result file that is one of the files read must not destroy it, even
+  // when the run ends before that file is opened.
+  if (runSettings.resultFileNamed) {
+    for (int n = 1; n <= 3; ++n) system.protectFromWriting(system.argument(n));
+  }
+  inputFile.open(system.argument(1), StreamRole::Input, system.argumentShown(1));
+  outputFile.open(system.argument(2), StreamRole::Output, system.argumentShown(2));
+  answerFile.open(system.argument(3), StreamRole::Answer, system.argumentShown(3));
+  armNoVerdictNet();
 }
 
 }  // namespace checklib

@@ -41,7 +41,7 @@ class FuzzPlatform final : public checklib::platform::Platform {
   void writeConsole(std::string_view text) override;
   void writeConsoleLineEnd() override;
   void soundTone() override;
-  checklib::platform::IoStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override {
+  checklib::platform::OpenStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override {
     return files_.openForReading(name, file);
   }
   checklib::platform::IoStatus readChunk(checklib::platform::FileHandle file, std::span<std::uint8_t> into,
@@ -50,6 +50,7 @@ class FuzzPlatform final : public checklib::platform::Platform {
   checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::FileHandle& file) override {
     return files_.createForWriting(name, file);
   }
+  void protectFromWriting(std::string_view name) override { files_.protectFromWriting(name); }
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override {
     return files_.writeBytes(file, bytes);
   }

@@ -11,10 +11,12 @@
 //   0      argument count, by ArgumentCounts
 //   1      names of arguments 1 to 4: two bits each, by the *Names tables
 //   2      bits 0-2 argument 5 (SwitchNames), bit 3 console is a terminal,
-//          bits 4-6 in.txt, out.txt, ans.txt absent, bit 7 out.txt unopenable
+//          bits 4-6 in.txt, out.txt, ans.txt absent, bit 7 one file unopenable
 //   3-4    chunk size, little-endian; with bit 0 of byte 5 adds 65536;
 //          taken modulo 70000, plus one
-//   5      bits 1-4 the fault, by Fault
+//   5      bits 1-4 the fault, by Fault; bits 5-6 which file is unopenable
+//          (out.txt, ans.txt, in.txt, out.txt), bit 7 why (Unusable or
+//          SystemFault)
 //   6-7    offset of a read fault, little-endian
 //   8-     in.txt, out.txt, ans.txt and a free argument text, split at "#|#"
 #include <array>
@@ -54,7 +56,9 @@ struct Scenario {
   std::size_t chunkSize = 1;
   std::string files[3];  // in.txt, out.txt, ans.txt
   bool absent[3] = {};
-  bool outputUnopenable = false;
+  bool unopenable = false;
+  int unopenableFile = 1;
+  checklib::platform::OpenStatus openFailure = checklib::platform::OpenStatus::Unusable;
   Fault fault = Fault::None;
   std::size_t faultOffset = 0;
 };
@@ -74,7 +78,11 @@ Scenario decode(std::string_view data) {
   const std::uint8_t more = byteAt(data, 5);
   s.terminal = (flags & 0x08) != 0;
   for (int i = 0; i < 3; ++i) s.absent[i] = (flags & (0x10 << i)) != 0;
-  s.outputUnopenable = (flags & 0x80) != 0;
+  s.unopenable = (flags & 0x80) != 0;
+  constexpr int UnopenableFiles[4] = {1, 2, 0, 1};
+  s.unopenableFile = UnopenableFiles[(more >> 5) & 3];
+  s.openFailure = (more & 0x80) != 0 ? checklib::platform::OpenStatus::SystemFault
+                                     : checklib::platform::OpenStatus::Unusable;
   std::size_t chunk = byteAt(data, 3) | (std::size_t{byteAt(data, 4)} << 8) | (std::size_t{more & 1u} << 16);
   s.chunkSize = chunk % 70000 + 1;
   const unsigned fault = (more >> 1) & 0x0F;
@@ -103,7 +111,8 @@ Scenario decode(std::string_view data) {
 // The result file the arguments name, and its form, as the command line
 // rules give them.
 struct ResultTarget {
-  std::string name;  // empty: none
+  bool named = false;
+  std::string name;  // may be empty, a name that cannot be created
   bool xml = false;
 };
 
@@ -118,8 +127,8 @@ bool isSwitch(const std::string& argument) {
 
 ResultTarget resultTarget(const Scenario& s) {
   const std::size_t n = s.arguments.size();
-  if (n == 4) return {s.arguments[3], false};
-  if (n == 5 && isSwitch(s.arguments[4])) return {s.arguments[3], true};
+  if (n == 4) return {true, s.arguments[3], false};
+  if (n == 5 && isSwitch(s.arguments[4])) return {true, s.arguments[3], true};
   return {};
 }
 
@@ -128,7 +137,7 @@ void setUp(fake::FakePlatform& files, const Scenario& s, std::size_t chunkSize) 
   for (int i = 0; i < 3; ++i) {
     if (!s.absent[i]) files.addFile(names[i], s.files[i]);
   }
-  if (s.outputUnopenable) files.failOpen("out.txt");
+  if (s.unopenable) files.failOpen(names[s.unopenableFile], s.openFailure);
   files.setChunkSize(chunkSize);
   files.setArguments(s.arguments);
   switch (s.fault) {
@@ -255,6 +264,17 @@ int checkResultFile(const std::string& bytes, bool xml, bool mayBeEmpty, bool ne
   return number;
 }
 
+constexpr std::string_view Missing = "<missing>";
+
+// The bytes a file of the run held before it started.
+std::string original(const Scenario& s, const std::string& name) {
+  const char* const names[3] = {"in.txt", "out.txt", "ans.txt"};
+  for (int i = 0; i < 3; ++i) {
+    if (name == names[i]) return s.absent[i] ? std::string(Missing) : s.files[i];
+  }
+  return std::string(Missing);
+}
+
 Trace runOnce(const Scenario& s, std::size_t chunkSize) {
   // Owned here, outside the frame the exit jumps back to.
   auto files = std::make_unique<fake::FakePlatform>();
@@ -276,12 +296,25 @@ Trace runOnce(const Scenario& s, std::size_t chunkSize) {
   }
 
   const ResultTarget target = resultTarget(s);
-  checkConsole(system->rendered(), s.terminal, !target.name.empty());
-  if (target.name.empty()) {
+  checkConsole(system->rendered(), s.terminal, target.named);
+  // The files the run reads keep every byte, whatever the result file's name.
+  bool resultIsRead = false;
+  for (std::size_t i = 0; i < 3 && i < s.arguments.size(); ++i) {
+    const std::string& name = s.arguments[i];
+    const std::string before = original(s, name);
+    if (before == Missing) continue;
+    if (files->contents(name) != before) violated("a file the run reads was changed", name);
+    resultIsRead |= target.named && name == target.name;
+  }
+  if (resultIsRead && code != 3) violated("a result file that is read is not a Fail", target.name);
+  if (target.named && target.name.empty() && (code != 3 || files->exists(""))) {
+    violated("an empty result file name is not a Fail");
+  }
+  if (!target.named) {
     for (const std::string& a : s.arguments) {
       if (files->createCount(a) != 0) violated("result file without a name", a);
     }
-  } else {
+  } else if (!resultIsRead && !target.name.empty()) {
     const bool faulted = target.name == "res.txt" && s.fault >= Fault::CreateOnce;
     if (code != 0 && code != 3) violated("exit code with a result file", std::to_string(code));
     if (files->createCount(target.name) > 2) violated("result file tried more than twice");

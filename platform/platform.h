@@ -18,7 +18,20 @@ namespace checklib::platform {
 
 enum class IoStatus : int { Ok = 0, Error = 1 };
 
-using FileHandle = int;
+// Why a file could not be opened for reading, as far as the system says.
+enum class OpenStatus : int {
+  Ok = 0,
+  // No such file, or a folder on its path is missing.
+  Absent = 1,
+  // The name leads nowhere readable: a directory, no permission, a loop of
+  // links, a name too long for the system, a name the system refuses.
+  Unusable = 2,
+  // The system failed: out of descriptors or memory, an I/O error.
+  SystemFault = 3,
+};
+
+// Wide enough for a descriptor or a system handle.
+using FileHandle = std::intptr_t;
 
 class Platform {
  public:
@@ -31,32 +44,43 @@ class Platform {
   virtual void soundTone() = 0;
 
   // Reading. `name` is used whole. A name that is not a readable file (a
-  // directory included) fails to open. readChunk fills at most into.size()
-  // bytes and reports got == 0 at the physical end of the file.
-  virtual IoStatus openForReading(std::string_view name, FileHandle& file) = 0;
+  // directory included) fails to open, with the cause. readChunk fills at
+  // most into.size() bytes and reports got == 0 at the physical end of the
+  // file.
+  virtual OpenStatus openForReading(std::string_view name, FileHandle& file) = 0;
   virtual IoStatus readChunk(FileHandle file, std::span<std::uint8_t> into,
                              std::size_t& got) = 0;
   virtual void closeForReading(FileHandle file) = 0;
 
   // Writing: create or truncate, write, close. Each returns its own status.
+  // createForWriting never truncates a file that this process has opened for
+  // reading or protected, however it is named (another path, a symbolic or a
+  // hard link): that is an Error, and not a byte of the file changes.
   virtual IoStatus createForWriting(std::string_view name, FileHandle& file) = 0;
+  // Protects the file that `name` leads to now, if any, as if it had been
+  // opened for reading: for files that are to be read but may not be opened
+  // yet when a result is written.
+  virtual void protectFromWriting(std::string_view name) = 0;
   virtual IoStatus writeBytes(FileHandle file, std::string_view bytes) = 0;
   virtual IoStatus closeWritten(FileHandle file) = 0;
 
   // Command line: arguments 1 to argumentCount(), the program name excluded.
+  // argument(n) is what the file calls above take; argumentShown(n) is the
+  // same argument as code page 866 text, for messages that quote it.
   virtual int argumentCount() = 0;
   virtual std::string_view argument(int n) = 0;
+  virtual std::string_view argumentShown(int n) { return argument(n); }
 
   // Ends the process; console text still buffered is delivered first.
   [[noreturn]] virtual void exitProcess(int code) = 0;
 
  protected:
-  // Never deleted through the interface. Not virtual, so that the POSIX
+  // Never deleted through the interface. Not virtual, so that the system's
   // platform, a global, has nothing to run at exit.
   ~Platform() = default;
 };
 
-// The installed platform: the POSIX one unless a test installed another.
+// The installed platform: the system's own unless a test installed another.
 Platform& platform();
 void installPlatform(Platform& replacement);
 
@@ -64,9 +88,20 @@ void installPlatform(Platform& replacement);
 // interface is not known to the compiler never to return; this one is.
 [[noreturn]] void exitProcess(int code);
 
-// Installs the POSIX platform over this process's arguments and prepares the
-// console. Call once, first thing in main.
-void startPosixPlatform(int argc, char** argv);
+// Installs the system's platform over this process's arguments and prepares
+// the console. Call once, first thing in main, on every system.
+void startPlatform(int argc, char** argv);
+
+// The former name of startPlatform.
+[[deprecated("use checklib::platform::startPlatform")]] inline void startPosixPlatform(int argc, char** argv) {
+  startPlatform(argc, argv);
+}
+
+// Flushes the C standard streams, and the C++ ones where the program uses
+// them, so that what a checker printed or logged is not lost when the
+// process ends without running destructors. Every platform's exitProcess
+// calls it.
+void flushStandardStreams();
 
 }  // namespace checklib::platform
 

@@ -81,16 +81,52 @@ class PosixPlatform final : public Platform {
     if (consoleIsTerminal_) appendConsole("\a");
   }
 
-  IoStatus openForReading(std::string_view name, FileHandle& file) override {
+  OpenStatus openForReading(std::string_view name, FileHandle& file) override {
     std::array<char, PATH_MAX> path;
-    if (!toPath(name, path)) return IoStatus::Error;
+    if (!toPath(name, path)) return OpenStatus::Unusable;
     int fd;
     do fd = ::open(path.data(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) return IoStatus::Error;
-    // A directory opens but cannot be read as a file.
+    if (fd < 0) return openFailure(errno);
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return openFailure(error);
+    }
+    // A directory opens but cannot be read as a file.
+    if (S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return OpenStatus::Unusable;
+    }
+    rememberOpened(st);
+    file = fd;
+    return OpenStatus::Ok;
+  }
+
+  IoStatus readChunk(FileHandle file, std::span<std::uint8_t> into, std::size_t& got) override {
+    ssize_t n;
+    do n = ::read(descriptor(file), into.data(), into.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return IoStatus::Error;
+    got = static_cast<std::size_t>(n);
+    return IoStatus::Ok;
+  }
+
+  void closeForReading(FileHandle file) override { ::close(descriptor(file)); }
+
+  IoStatus createForWriting(std::string_view name, FileHandle& file) override {
+    std::array<char, PATH_MAX> path;
+    if (!toPath(name, path)) return IoStatus::Error;
+    // Opened without O_TRUNC: what the name leads to is known only once it
+    // is open, and a file read by this run must keep every byte.
+    int fd;
+    do fd = ::open(path.data(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return IoStatus::Error;
+    struct stat st;
+    // Devices and pipes have nothing to truncate.
+    if (fstat(fd, &st) != 0 || wasOpened(st) || (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
       ::close(fd);
       return IoStatus::Error;
     }
@@ -98,36 +134,20 @@ class PosixPlatform final : public Platform {
     return IoStatus::Ok;
   }
 
-  IoStatus readChunk(FileHandle file, std::span<std::uint8_t> into, std::size_t& got) override {
-    ssize_t n;
-    do n = ::read(file, into.data(), into.size());
-    while (n < 0 && errno == EINTR);
-    if (n < 0) return IoStatus::Error;
-    got = static_cast<std::size_t>(n);
-    return IoStatus::Ok;
-  }
-
-  void closeForReading(FileHandle file) override { ::close(file); }
-
-  IoStatus createForWriting(std::string_view name, FileHandle& file) override {
+  void protectFromWriting(std::string_view name) override {
     std::array<char, PATH_MAX> path;
-    if (!toPath(name, path)) return IoStatus::Error;
-    int fd;
-    do fd = ::open(path.data(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return IoStatus::Error;
-    file = fd;
-    return IoStatus::Ok;
+    struct stat st;
+    if (toPath(name, path) && ::stat(path.data(), &st) == 0) rememberOpened(st);
   }
 
   IoStatus writeBytes(FileHandle file, std::string_view bytes) override {
-    return writeAll(file, bytes) ? IoStatus::Ok : IoStatus::Error;
+    return writeAll(descriptor(file), bytes) ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus closeWritten(FileHandle file) override {
     // Linux releases the descriptor even when close reports an error, so it
     // is never retried.
-    return ::close(file) == 0 ? IoStatus::Ok : IoStatus::Error;
+    return ::close(descriptor(file)) == 0 ? IoStatus::Ok : IoStatus::Error;
   }
 
   int argumentCount() override { return argc_ > 0 ? argc_ - 1 : 0; }
@@ -138,14 +158,53 @@ class PosixPlatform final : public Platform {
   }
 
   [[noreturn]] void exitProcess(int code) override {
+    flushStandardStreams();
     // A console that is closed or gone cannot take the line; the exit code
     // still carries the verdict.
     writeAll(ConsoleFd, {console_.data(), consoleSize_});
-    // _exit: nothing is left to flush, and no destructor needs to run.
+    // _exit: everything is flushed, and no destructor needs to run.
     _exit(code);
   }
 
  private:
+  struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+  };
+
+  static int descriptor(FileHandle file) { return static_cast<int>(file); }
+
+  // Running out of descriptors or memory, or an I/O error, is the system's
+  // failure; every other cause lies in the name.
+  static OpenStatus openFailure(int error) {
+    switch (error) {
+      case ENOENT:
+      case ENOTDIR: return OpenStatus::Absent;
+      case EMFILE:
+      case ENFILE:
+      case ENOMEM:
+      case EIO:
+      case ENOSPC:
+      case EOVERFLOW: return OpenStatus::SystemFault;
+      default: return OpenStatus::Unusable;
+    }
+  }
+
+  void rememberOpened(const struct stat& st) {
+    if (openedCount_ < opened_.size()) {
+      opened_[openedCount_] = {st.st_dev, st.st_ino};
+    }
+    ++openedCount_;  // past the table's size, every file counts as read
+  }
+
+  bool wasOpened(const struct stat& st) const {
+    if (openedCount_ > opened_.size()) return true;
+    for (std::size_t i = 0; i < openedCount_; ++i) {
+      if (opened_[i].device == st.st_dev && opened_[i].inode == st.st_ino) return true;
+    }
+    return false;
+  }
+
   static bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
       ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -165,6 +224,8 @@ class PosixPlatform final : public Platform {
     consoleSize_ += bytes.size();
   }
 
+  std::array<FileIdentity, 16> opened_{};
+  std::size_t openedCount_ = 0;
   int argc_ = 0;
   char** argv_ = nullptr;
   bool consoleIsTerminal_ = false;
@@ -186,7 +247,7 @@ void exitProcess(int code) {
   _exit(code);  // only if a replacement broke its promise
 }
 
-void startPosixPlatform(int argc, char** argv) {
+void startPlatform(int argc, char** argv) {
   posixPlatform.start(argc, argv);
   installed = &posixPlatform;
 }

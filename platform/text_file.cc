@@ -4,18 +4,19 @@
 
 namespace checklib::platform {
 
-bool TextFile::open(std::string_view name) {
+OpenStatus TextFile::open(std::string_view name) {
   close();
   next_ = end_ = 0;
   dataEnded_ = failed_ = false;
   FileHandle handle = 0;
-  if (platform().openForReading(name, handle) != IoStatus::Ok) {
+  const OpenStatus status = platform().openForReading(name, handle);
+  if (status != OpenStatus::Ok) {
     dataEnded_ = true;
-    return false;
+    return status;
   }
   handle_ = handle;
   open_ = true;
-  return true;
+  return OpenStatus::Ok;
 }
 
 void TextFile::close() {

@@ -21,9 +21,9 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  // False when `name` cannot be opened as a readable file; the file then
-  // reads as empty.
-  bool open(std::string_view name);
+  // Why `name` could not be opened as a readable file, or Ok; a file that
+  // failed to open reads as empty.
+  OpenStatus open(std::string_view name);
   bool isOpen() const { return open_; }
   // Closes the file if it is open; errors are ignored.
   void close();

@@ -24,20 +24,25 @@
 namespace {
 
 using checklib::ResultCode;
+using checklib::platform::OpenStatus;
 
 enum class Point { None, Open, ReadAt, Create, Write, Close };
 
 struct Fault {
   // A constructor rather than an aggregate: g++ 12 warns falsely about the
   // string of aggregate rows in the tables below.
-  Fault(Point where = Point::None, std::string name = {}, std::size_t at = 0, int count = fake::Always)
-      : point(where), file(std::move(name)), offset(at), times(count) {}
+  Fault(Point where = Point::None, std::string name = {}, std::size_t at = 0, int count = fake::Always,
+        OpenStatus why = OpenStatus::Unusable)
+      : point(where), file(std::move(name)), offset(at), times(count), cause(why) {}
 
   Point point;
   std::string file;
   std::size_t offset;  // ReadAt: the first byte that cannot be read
   int times;           // Create, Write, Close
+  OpenStatus cause;    // Open
 };
+
+Fault openFault(std::string name, OpenStatus cause) { return {Point::Open, std::move(name), 0, 0, cause}; }
 
 struct RunFiles {
   std::string output = "YES\r\n";
@@ -69,7 +74,7 @@ fake::Outcome run(const RunFiles& r, const Fault& fault) {
   fake.setArguments(arguments);
   switch (fault.point) {
     case Point::None: break;
-    case Point::Open: fake.failOpen(fault.file); break;
+    case Point::Open: fake.failOpen(fault.file, fault.cause); break;
     case Point::ReadAt: fake.failReadAt(fault.file, fault.offset); break;
     case Point::Create: fake.failCreate(fault.file, fault.times); break;
     case Point::Write: fake.failWrite(fault.file, fault.times); break;
@@ -98,12 +103,28 @@ TEST(FaultInjectionTest, StreamOpenAndReadFaultsByRole) {
   };
   const std::string accepted = "<10>ok <7><7>Ok <7>\n<7>";
   const Case cases[] = {
-      // Opening.
-      {"test input cannot be opened: read as empty", {}, {Point::Open, "in.txt"}, accepted, "<none>", 0},
-      {"contestant output cannot be opened", {}, {Point::Open, "out.txt"},
+      // Opening, by cause: only an absent jury file reads as empty, and only
+      // the system's own failure is not charged to the contestant.
+      {"test input absent: read as empty", {}, openFault("in.txt", OpenStatus::Absent), accepted, "<none>", 0},
+      {"test input unusable", {}, openFault("in.txt", OpenStatus::Unusable),
+       "<tone><12>FAIL <7><7>Read errorin.txt (in.txt) <7>\n", "<none>", 3},
+      {"test input, system fault", {}, openFault("in.txt", OpenStatus::SystemFault),
+       "<tone><12>FAIL <7><7>Read errorin.txt (in.txt) <7>\n", "<none>", 3},
+      {"contestant output absent", {}, openFault("out.txt", OpenStatus::Absent),
        "<12>wrong output format <7><7>File not found out.txt <7>\n<7>", "<none>", 2},
-      {"jury answer cannot be opened: read as empty", {}, {Point::Open, "ans.txt"},
+      {"contestant output unusable", {}, openFault("out.txt", OpenStatus::Unusable),
+       "<12>wrong output format <7><7>File not found out.txt <7>\n<7>", "<none>", 2},
+      {"contestant output, system fault", {}, openFault("out.txt", OpenStatus::SystemFault),
+       "<tone><12>FAIL <7><7>Read errorout.txt <7>\n", "<none>", 3},
+      {"jury answer absent: read as empty", {}, openFault("ans.txt", OpenStatus::Absent),
        "<12>wrong output format <7><7>Extra data in file <7>\n<7>", "<none>", 2},
+      {"jury answer unusable", {}, openFault("ans.txt", OpenStatus::Unusable),
+       "<tone><12>FAIL <7><7>Read errorans.txt (ans.txt) <7>\n", "<none>", 3},
+      {"jury answer, system fault", {}, openFault("ans.txt", OpenStatus::SystemFault),
+       "<tone><12>FAIL <7><7>Read errorans.txt (ans.txt) <7>\n", "<none>", 3},
+      {"contestant output, system fault, plain result file", files("YES\r\n", "YES\r\n", 4096, {"res.txt"}),
+       openFault("out.txt", OpenStatus::SystemFault), "<tone>\n",
+       ".Quivrel Result Number = 3\r\n.Result name (optional) = FAIL \r\n.Check Comments = Read errorout.txt\r\n", 3},
       // The end-of-data test at open.
       {"test input, first test", {}, {Point::ReadAt, "in.txt", 0},
        "<tone><12>FAIL <7><7>Read errorin.txt (in.txt) <7>\n", "<none>", 3},

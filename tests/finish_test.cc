@@ -162,6 +162,7 @@ fake::Outcome finishRun(fake::FakePlatform& fake, const RunSetup& setup, ResultC
   fake.addFile("in", "");
   fake.addFile("ans", "YES\r\n");
   const fake::Outcome outcome = fake::runToExit(fake, [&] {
+    runSettings.resultFileNamed = !setup.resultFile.empty();
     runSettings.resultFileName = setup.resultFile;
     runSettings.xmlResult = setup.xml;
     inputFile.open("in", StreamRole::Input);

@@ -268,7 +268,7 @@ TEST_F(InputStreamTest, SkipBytesOverTheWindowMatchesNextChar) {
 
 TEST_F(InputStreamTest, MissingJuryAnswerOrTestInputReadsAsEmpty) {
   fake_.addFile("broken", "YES\r\n");
-  fake_.failOpen("broken");
+  fake_.failOpen("broken", checklib::platform::OpenStatus::Absent);
   struct Case {
     const char* name;
     std::string_view file;
@@ -277,8 +277,8 @@ TEST_F(InputStreamTest, MissingJuryAnswerOrTestInputReadsAsEmpty) {
   const Case cases[] = {
       {"missing answer", "missing", StreamRole::Answer},
       {"missing input", "missing", StreamRole::Input},
-      {"answer failing to open", "broken", StreamRole::Answer},
-      {"input failing to open", "broken", StreamRole::Input},
+      {"answer failing to open as absent", "broken", StreamRole::Answer},
+      {"input failing to open as absent", "broken", StreamRole::Input},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -50,7 +50,7 @@ Text255 decimal(std::int64_t value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  checklib::platform::startPosixPlatform(argc, argv);
+  checklib::platform::startPlatform(argc, argv);
   checklib::startUp();
 
   std::int64_t count = 0;

@@ -73,11 +73,18 @@ TEST(CommandLineTest, ArgumentCountAndSwitchDecideTheRun) {
        0,
        "-kvaro",
        WrongXml},
-      // An empty name is no result file: full console line, exit code by verdict.
+      // Four arguments name a result file, even an empty name, which cannot
+      // be created: a Fail, with only the line end on the console.
       {"empty result file name",
        {"in.txt", "out.txt", "ans.txt", ""},
-       "wrong answer Wrong response: NO <> YES \n",
-       1,
+       "\n",
+       3,
+       nullptr,
+       ""},
+      {"empty result file name, XML form",
+       {"in.txt", "out.txt", "ans.txt", "", "-kvaro"},
+       "\n",
+       3,
        nullptr,
        ""},
   };

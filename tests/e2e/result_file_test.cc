@@ -103,13 +103,13 @@ TEST(ResultFileTest, WritesVerdictInPlainOrXmlForm) {
        ".Quivrel Result Number = 2\r\n.Result name (optional) = wrong output format \r\n" +
            ".Check Comments = Unknown response: \x90\xFF\t\x01\x1F\0Z\r\n"s},
       {"long comment is cut at 255 bytes",
-       std::string(240, 'N') + "\r\n",
        "YES\r\n",
+       std::string(240, 'N') + "\r\n",
        {"res.txt"},
        0,
-       ".Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n"
-       ".Check Comments = Wrong response: YES <> " +
-           std::string(232, 'N') + "\r\n"},
+       ".Quivrel Result Number = 2\r\n.Result name (optional) = wrong output format \r\n"
+       ".Check Comments = Unknown response: " +
+           std::string(237, 'N') + "\r\n"},
   };
   for (const ReportCase& c : cases) {
     Sandbox dir;

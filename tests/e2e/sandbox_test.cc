@@ -306,8 +306,8 @@ TEST(SandboxTest, NamesPastTheSystemLimits) {
   } cases[] = {
       {"contestant output, component over 255 bytes", {"in.txt", longComponent, "ans.txt"},
        "wrong output format File not found " + std::string(240, 'o') + "\n", 2},
-      {"jury answer, component over 255 bytes, reads as empty", {"in.txt", "out.txt", longComponent},
-       "wrong output format Extra data in file \n", 2},
+      {"jury answer, component over 255 bytes, is a Fail", {"in.txt", "out.txt", longComponent},
+       "FAIL Read error" + std::string(245, 'o') + "\n", 3},
       {"result file, component over 255 bytes", {"in.txt", "out.txt", "ans.txt", longComponent}, "\n", 3},
       {"contestant output, 4095 bytes", {"in.txt", outAtPathLimit, "ans.txt"}, "ok Ok \n", 0},
       {"jury answer, 4095 bytes", {"in.txt", "out.txt", ansAtPathLimit}, "ok Ok \n", 0},

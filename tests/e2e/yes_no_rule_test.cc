@@ -47,10 +47,17 @@ TEST(YesNoRuleTest, ComparesNormalisedAnswersLineByLine) {
       {"blank lines in the answer are passed over", "\r\n \t\r\nYES\r\n\r\n\r\n  no\r\n\r\n", "YES\r\nNO\r\n",
        "ok Ok \n", 0},
       {"jury line is normalised", "  yes  \r\n", "YES\r\n", "ok Ok \n", 0},
-      {"jury line ending in a tab matches nothing", "YES\t\r\n", "YES\r\n",
-       "wrong answer Wrong response: YES <> YES○ \n", 1},
-      {"jury line is not checked for YES or NO", "MAYBE\r\n", "no\r\n",
-       "wrong answer Wrong response: NO <> MAYBE \n", 1},
+      // A jury line that is no answer stops the judging, whatever the
+      // contestant wrote, before or after a mismatch.
+      {"jury line ending in a tab is a Fail", "YES\t\r\n", "YES\r\n",
+       "FAIL Unknown response: YES○ (ans.txt) \n", 3},
+      {"jury line other than YES or NO is a Fail", "MAYBE\r\n", "no\r\n",
+       "FAIL Unknown response: MAYBE (ans.txt) \n", 3},
+      {"malformed jury line after a mismatch", "YES\r\n\r\nmaybe \r\n", "NO\r\nYES\r\n",
+       "FAIL Unknown response: MAYBE (ans.txt) \n", 3},
+      {"malformed jury line against a malformed contestant line", "MAYBE\r\n", "perhaps\r\n",
+       "FAIL Unknown response: MAYBE (ans.txt) \n", 3},
+      {"blank jury lines are still passed over", "\r\n \t\r\nYES\r\n\r\n", "yes\r\n", "ok Ok \n", 0},
       {"tab before the answer", "YES\r\n", "\tYES\r\n", "wrong output format Unknown response: ○YES \n", 2},
       {"tab after the answer", "YES\r\n", "YES\t\r\n", "wrong output format Unknown response: YES○ \n", 2},
       // а п р я ё А in code page 866: Cyrillic is upper-cased too, except ё.
@@ -107,10 +114,8 @@ TEST(YesNoRuleTest, LongCommentsAreCutAt255Bytes) {
        "wrong output format Unknown response: " + std::string(237, 'A') + "\n", 2},
       {"unknown response cut", "YES\r\n", std::string(255, 'A') + "\r\n",
        "wrong output format Unknown response: " + std::string(237, 'A') + "\n", 2},
-      {"wrong response of 254 bytes", std::string(231, 'N') + "\r\n", "YES\r\n",
-       "wrong answer Wrong response: YES <> " + std::string(231, 'N') + " \n", 1},
-      {"wrong response cut", std::string(240, 'N') + "\r\n", "YES\r\n",
-       "wrong answer Wrong response: YES <> " + std::string(232, 'N') + "\n", 1},
+      {"long jury line, cut with its file name", std::string(240, 'N') + "\r\n", "YES\r\n",
+       "FAIL Unknown response: " + std::string(237, 'N') + "\n", 3},
   });
 }
 

@@ -10,6 +10,12 @@ namespace fake {
 
 using checklib::platform::FileHandle;
 using checklib::platform::IoStatus;
+using checklib::platform::OpenStatus;
+
+std::string FakePlatform::resolve(std::string_view name) const {
+  auto it = aliases_.find(std::string(name));
+  return it == aliases_.end() ? std::string(name) : it->second;
+}
 
 std::string FakePlatform::contents(const std::string& name) const {
   auto it = files_.find(name);
@@ -46,12 +52,15 @@ FakePlatform::Handle* FakePlatform::handle(FileHandle file, bool forWriting) {
   return &it->second;
 }
 
-IoStatus FakePlatform::openForReading(std::string_view name, FileHandle& file) {
-  auto it = files_.find(std::string(name));
-  if (it == files_.end() || !it->second.exists || it->second.failOpen) return IoStatus::Error;
+OpenStatus FakePlatform::openForReading(std::string_view name, FileHandle& file) {
+  const std::string target = resolve(name);
+  auto it = files_.find(target);
+  if (it != files_.end() && it->second.openFailure != OpenStatus::Ok) return it->second.openFailure;
+  if (it == files_.end() || !it->second.exists) return OpenStatus::Absent;
+  it->second.protectedFromWriting = true;
   file = nextHandle_++;
-  handles_[file] = Handle{std::string(name), false, 0, false, false};
-  return IoStatus::Ok;
+  handles_[file] = Handle{target, false, 0, false, false};
+  return OpenStatus::Ok;
 }
 
 IoStatus FakePlatform::readChunk(FileHandle file, std::span<std::uint8_t> into, std::size_t& got) {
@@ -76,8 +85,10 @@ void FakePlatform::closeForReading(FileHandle file) {
 }
 
 IoStatus FakePlatform::createForWriting(std::string_view name, FileHandle& file) {
-  File& f = files_[std::string(name)];
+  const std::string target = resolve(name);
+  File& f = files_[target];
   ++f.creates;
+  if (f.protectedFromWriting) return IoStatus::Error;
   if (f.failCreates > 0) {
     if (f.failCreates != Always) --f.failCreates;
     return IoStatus::Error;
@@ -85,8 +96,13 @@ IoStatus FakePlatform::createForWriting(std::string_view name, FileHandle& file)
   f.bytes.clear();
   f.exists = true;
   file = nextHandle_++;
-  handles_[file] = Handle{std::string(name), true, 0, false, false};
+  handles_[file] = Handle{target, true, 0, false, false};
   return IoStatus::Ok;
+}
+
+void FakePlatform::protectFromWriting(std::string_view name) {
+  auto it = files_.find(resolve(name));
+  if (it != files_.end() && it->second.exists) it->second.protectedFromWriting = true;
 }
 
 IoStatus FakePlatform::writeBytes(FileHandle file, std::string_view bytes) {

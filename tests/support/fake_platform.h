@@ -32,8 +32,16 @@ class FakePlatform final : public checklib::platform::Platform {
   void setChunkSize(std::size_t bytes) { chunkSize_ = bytes; }
   void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
 
+  // Makes `alias` another name of the file `target` (a link): reads, writes
+  // and the refusal to truncate a file opened for reading follow it.
+  void linkFile(const std::string& alias, const std::string& target) { aliases_[alias] = target; }
+
   // Faults. `times` counts the attempts that fail before the next one works.
-  void failOpen(const std::string& name) { files_[name].failOpen = true; }
+  // An open fails with `cause`; a file that was never added is Absent.
+  void failOpen(const std::string& name,
+                checklib::platform::OpenStatus cause = checklib::platform::OpenStatus::Unusable) {
+    files_[name].openFailure = cause;
+  }
   // Bytes before `offset` are delivered; the read that would deliver the byte
   // at `offset` reports an I/O error, and so does every later one.
   void failReadAt(const std::string& name, std::size_t offset) { files_[name].failReadAt = offset; }
@@ -64,11 +72,12 @@ class FakePlatform final : public checklib::platform::Platform {
   void writeConsole(std::string_view text) override { console_.append(text); }
   void writeConsoleLineEnd() override { console_ += '\n'; }
   void soundTone() override { console_ += "<tone>"; }
-  checklib::platform::IoStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override;
+  checklib::platform::OpenStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override;
   checklib::platform::IoStatus readChunk(checklib::platform::FileHandle file, std::span<std::uint8_t> into,
                                std::size_t& got) override;
   void closeForReading(checklib::platform::FileHandle file) override;
   checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::FileHandle& file) override;
+  void protectFromWriting(std::string_view name) override;
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override;
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override;
   int argumentCount() override { return static_cast<int>(arguments_.size()); }
@@ -79,7 +88,8 @@ class FakePlatform final : public checklib::platform::Platform {
   struct File {
     std::string bytes;
     bool exists = false;
-    bool failOpen = false;
+    checklib::platform::OpenStatus openFailure = checklib::platform::OpenStatus::Ok;
+    bool protectedFromWriting = false;  // opened for reading, or protected
     std::size_t failReadAt = SIZE_MAX;
     int failCreates = 0;
     int failWrites = 0;
@@ -95,11 +105,13 @@ class FakePlatform final : public checklib::platform::Platform {
   };
 
   Handle* handle(checklib::platform::FileHandle file, bool forWriting);
+  std::string resolve(std::string_view name) const;
   void protocolError(const std::string& what) { protocolErrors_ += what + "\n"; }
 
   std::map<std::string, File> files_;
-  std::map<int, Handle> handles_;
-  int nextHandle_ = 100;
+  std::map<std::string, std::string> aliases_;
+  std::map<checklib::platform::FileHandle, Handle> handles_;
+  checklib::platform::FileHandle nextHandle_ = 100;
   std::size_t chunkSize_ = 4096;
   std::vector<std::string> arguments_;
   std::string console_;

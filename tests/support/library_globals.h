@@ -5,12 +5,14 @@
 #define TESTS_SUPPORT_LIBRARY_GLOBALS_H_
 
 #include "checklib/checklib.h"
+#include "checklib/finish_internal.h"
 
 namespace fake {
 
 // Open stream files are closed through the platform installed now: call it
 // while the platform that opened them is still installed.
 inline void resetLibraryGlobals() {
+  checklib::disarmNoVerdictNet();
   checklib::runSettings = {};
   for (checklib::InputStream* stream : {&checklib::inputFile, &checklib::outputFile, &checklib::answerFile}) {
     stream->file.close();
