@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -144,12 +145,38 @@ extern InputStream answerFile;
 // The comment of a run that ended without calling finish().
 inline constexpr std::string_view NoVerdictComment = "Checker ended without a verdict";
 
+namespace detail {
+// Ends a process that terminates on an uncaught exception: a Fail with
+// `comment` once start-up is done, else an abort as without the library.
+[[noreturn]] void terminateWithoutVerdict(const Text255& comment);
+}  // namespace detail
+
+
 // Checks the command line, fills runSettings and opens the three streams, or
 // ends the process with a Fail. From then on, every way out of the process
 // other than finish() (a return from main, exit() from any depth, an
 // uncaught exception) ends as finish(Fail, NoVerdictComment), the
 // exception's what() added: no checker can end as accepted by mistake.
 void startUp();
+
+#if defined(__cpp_exceptions)
+// A checker built with exceptions gets, from its own copy of this header, a
+// terminate handler that reads the exception's what(): the library has no
+// exceptions, and a checker without them pays nothing at start-up.
+namespace detail {
+[[noreturn]] inline void terminateReadingWhat() {
+  Text255 comment(NoVerdictComment);
+  try {
+    if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
+  } catch (const std::exception& error) {
+    comment.append(std::string_view(": ")).append(std::string_view(error.what()));
+  } catch (...) {  // NOLINT(bugprone-empty-catch): nothing more is known of it
+  }
+  terminateWithoutVerdict(comment);
+}
+inline const std::terminate_handler previousTerminateHandler = std::set_terminate(&terminateReadingWhat);
+}  // namespace detail
+#endif
 
 // The console line part: shown only when no result file is named.
 void showColored(int color, const Text255& text);

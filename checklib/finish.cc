@@ -8,15 +8,28 @@ namespace checklib {
 
 constinit RunSettings runSettings;
 
+namespace {
+
+// A text fixed when the program is built: every byte set, as a constant
+// must have.
+constexpr Text255 fixedText(std::string_view text) {
+  Text255 fixed(Text255::Cleared{});
+  fixed.append(text);
+  return fixed;
+}
+
+}  // namespace
+
 std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment) {
   switch (code) {
     case ResultCode::Ok: return Verdict{code, "ok ", 10, comment};
     case ResultCode::WrongAnswer: return Verdict{code, "wrong answer ", 12, comment};
     case ResultCode::PresentationError: return Verdict{code, "wrong output format ", 12, comment};
     case ResultCode::Fail: return Verdict{code, "FAIL ", 12, comment};
-    case ResultCode::ExtraOutput:
-      return Verdict{ResultCode::PresentationError, "wrong output format ", 11,
-                     Text255("Extra information in output file")};
+    case ResultCode::ExtraOutput: {
+      static constexpr Text255 ExtraComment = fixedText("Extra information in output file");
+      return Verdict{ResultCode::PresentationError, "wrong output format ", 11, ExtraComment};
+    }
   }
   return std::nullopt;
 }

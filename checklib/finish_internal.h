@@ -23,11 +23,13 @@ struct Verdict {
   ResultCode code;
   std::string_view title;
   int color;
-  Text255 comment;
+  const Text255& comment;  // the caller's, or a fixed one; never copied
 };
 
 // The verdict for codes 0 to 4; nothing for any other value.
 std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment);
+// The verdict refers to the comment, which must outlive it.
+std::optional<Verdict> verdictFor(ResultCode code, Text255&& comment) = delete;
 
 int exitCodeFor(ResultCode reported, bool resultFileNamed);
 

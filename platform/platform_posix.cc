@@ -41,6 +41,8 @@ class PosixPlatform final : public Platform {
   void start(int argc, char** argv) {
     argc_ = argc;
     argv_ = argv;
+    // Measured once: a run asks for each of its arguments more than once.
+    for (int n = 1; n < argc && static_cast<std::size_t>(n) < measured_.size(); ++n) measured_[static_cast<std::size_t>(n)] = argv[n];
     // A judge's sandbox may close the console's reader or limit the size of
     // files, the console's included: such a write must fail with a status
     // (EPIPE, EFBIG), never end the process. Blocked, the signals stay
@@ -88,16 +90,12 @@ class PosixPlatform final : public Platform {
     do fd = ::open(path.data(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return openFailure(errno);
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-      const int error = errno;
-      ::close(fd);
-      return openFailure(error);
-    }
     // A directory opens but cannot be read as a file.
-    if (S_ISDIR(st.st_mode)) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) [[unlikely]] {
+      const OpenStatus failure = S_ISDIR(st.st_mode) ? OpenStatus::Unusable : openFailure(errno);
       ::close(fd);
-      return OpenStatus::Unusable;
+      return failure;
     }
     rememberOpened(st);
     file = fd;
@@ -154,7 +152,8 @@ class PosixPlatform final : public Platform {
 
   std::string_view argument(int n) override {
     if (n < 1 || n >= argc_) return {};
-    return argv_[n];
+    const auto slot = static_cast<std::size_t>(n);
+    return slot < measured_.size() ? measured_[slot] : std::string_view(argv_[n]);
   }
 
   [[noreturn]] void exitProcess(int code) override {
@@ -191,7 +190,7 @@ class PosixPlatform final : public Platform {
   }
 
   void rememberOpened(const struct stat& st) {
-    if (openedCount_ < opened_.size()) {
+    if (openedCount_ < opened_.size()) [[likely]] {
       opened_[openedCount_] = {st.st_dev, st.st_ino};
     }
     ++openedCount_;  // past the table's size, every file counts as read
@@ -228,28 +227,28 @@ class PosixPlatform final : public Platform {
   std::size_t openedCount_ = 0;
   int argc_ = 0;
   char** argv_ = nullptr;
+  std::array<std::string_view, 6> measured_{};
   bool consoleIsTerminal_ = false;
   std::size_t consoleSize_ = 0;
   std::array<char, 4096> console_{};
 };
 
 constinit PosixPlatform posixPlatform;
-constinit Platform* installed = &posixPlatform;
 
 }  // namespace
 
-Platform& platform() { return *installed; }
+constinit Platform* detail::installedPlatform = &posixPlatform;
 
-void installPlatform(Platform& replacement) { installed = &replacement; }
+void installPlatform(Platform& replacement) { detail::installedPlatform = &replacement; }
 
 void exitProcess(int code) {
-  installed->exitProcess(code);
+  detail::installedPlatform->exitProcess(code);
   _exit(code);  // only if a replacement broke its promise
 }
 
 void startPlatform(int argc, char** argv) {
   posixPlatform.start(argc, argv);
-  installed = &posixPlatform;
+  detail::installedPlatform = &posixPlatform;
 }
 
 }  // namespace checklib::platform

@@ -42,7 +42,8 @@ TEST(FinishVerdictTest, TitlesColoursAndReportedCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
-    const std::optional<Verdict> verdict = verdictFor(c.code, "given");
+    const Text255 given("given");
+    const std::optional<Verdict> verdict = verdictFor(c.code, given);
     ASSERT_TRUE(verdict.has_value());
     EXPECT_EQ(c.reported, verdict->code);
     EXPECT_EQ(c.title, verdict->title);
@@ -53,7 +54,8 @@ TEST(FinishVerdictTest, TitlesColoursAndReportedCodes) {
 
 TEST(FinishVerdictTest, CodesOutside0To4HaveNoVerdict) {
   for (int code : {-1, 5, 7, 255}) {
-    EXPECT_FALSE(verdictFor(static_cast<ResultCode>(code), "x").has_value()) << code;
+    const Text255 comment("x");
+    EXPECT_FALSE(verdictFor(static_cast<ResultCode>(code), comment).has_value()) << code;
   }
 }
 
