@@ -35,6 +35,14 @@ target_sources(checklib_package PUBLIC
     ${PROJECT_SOURCE_DIR}/textutil/textutil.h
     ${PROJECT_SOURCE_DIR}/platform/platform.h
     ${PROJECT_SOURCE_DIR}/platform/text_file.h)
+# Built under the sanitizers, the archive calls into their runtimes; a checker
+# linked against it needs them too, so the flags travel with the package (here
+# and in checklib.pc).
+set(checklib_link_options "")
+if(CHECKER_SANITIZE)
+  set(checklib_link_options -fsanitize=address,undefined)
+  target_link_options(checklib_package INTERFACE ${checklib_link_options})
+endif()
 # The file set names the include folder for CMake 3.23 on; older users of the
 # package find it here.
 target_include_directories(checklib_package INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/checklib>)
@@ -74,6 +82,10 @@ foreach(dir LIBDIR INCLUDEDIR)
     set(checklib_pc_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
   endif()
 endforeach()
+list(JOIN checklib_link_options " " checklib_pc_link_options)
+if(checklib_pc_link_options)
+  string(PREPEND checklib_pc_link_options " ")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/checklib.pc.in ${PROJECT_BINARY_DIR}/package/checklib.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/checklib.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -4,11 +4,8 @@
 # pkg-config, the Debian packaging tools, groff and man. Installs only what is
 # missing, so a second run does nothing.
 set -euo pipefail
+source "$(dirname "$0")/install_missing.sh"
 
-missing=()
-need_command() {  # COMMAND PACKAGE
-  command -v "$1" >/dev/null 2>&1 || missing+=("$2")
-}
 need_command cmake cmake
 need_command cpack cmake
 need_command g++ g++
@@ -26,14 +23,4 @@ if command -v g++ >/dev/null 2>&1; then
   [[ -f "$(g++ -print-file-name=libstdc++.a)" ]] || missing+=("libstdc++-$(g++ -dumpversion | cut -d. -f1)-dev")
 fi
 
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
-# Each package once.
-mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
-echo "ci_deps: installing ${missing[*]}"
-sudo=()
-if ((EUID != 0)); then sudo=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_missing ci_deps

@@ -9,10 +9,16 @@
 #   - cpack makes a .deb with the right metadata and no dependencies, holding
 #     the same files under /usr, and its checker runs;
 #   - the manual page renders without a single warning.
+# With --sanitize, instead: a build under AddressSanitizer and UBSan installs a
+# library whose CMake package and checklib.pc carry the sanitizer link flags,
+# and examples/own_checker builds against it both ways and gives the expected
+# verdicts.
 # Exits non-zero at the first failure. With CI=true, warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
+sanitize=false
+if [[ ${1:-} == --sanitize ]]; then sanitize=true; fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -49,9 +55,51 @@ expect_static() {
   pass "$1 is static"
 }
 
+# run_consumer BINARY: the example's verdicts on its sample.
+run_consumer() {
+  local bin=$1 how=$2
+  cd "$src/examples/own_checker/sample"
+  expect_run "$how: accepted" 0 'ok 3 numbers \n' "$bin" input.txt output.txt answer.txt
+  expect_run "$how: wrong answer" 1 'wrong answer Wrong number 3: 41 <> 40 \n' \
+    "$bin" input.txt wrong.txt answer.txt
+  expect_run "$how: extra output" 2 'wrong output format Extra information in output file \n' \
+    "$bin" input.txt extra.txt answer.txt
+  expect_run "$how: wrong answer, plain result file" 0 '\n' \
+    "$bin" input.txt wrong.txt answer.txt "$work/result.txt"
+  printf '.Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n.Check Comments = Wrong number 3: 41 <> 40\r\n' \
+    >"$work/result.expected"
+  cmp -s "$work/result.txt" "$work/result.expected" || fail "$how: result file: $(od -c "$work/result.txt")"
+  pass "$how: result file"
+  cd "$src"
+}
+
+# check_consumers: examples/own_checker, built against the tree installed in
+# $prefix both ways, gives the expected verdicts.
+check_consumers() {
+  # find_package, the compiler's defaults (exceptions on).
+  local own_cmake own_make found
+  own_cmake=$work/own-cmake
+  cmake -S examples/own_checker -B "$own_cmake" "${consumer_flags[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$work/own-configure.log" || { cat "$work/own-configure.log"; fail "configure the example"; }
+  found=$(sed -n 's/^checklib_DIR:PATH=//p' "$own_cmake/CMakeCache.txt")
+  [[ $found == "$prefix/$libdir/cmake/checklib" ]] || fail "find_package found checklib in '$found'"
+  cmake --build "$own_cmake" >"$work/own-build.log" 2>&1 || { cat "$work/own-build.log"; fail "build the example"; }
+  run_consumer "$own_cmake/integers_checker" "example via find_package"
+
+  # pkg-config, without exceptions or RTTI.
+  own_make=$work/own-make
+  mkdir -p "$own_make"
+  PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make -s -C "$own_make" -f "$src/examples/own_checker/Makefile" \
+    CXXFLAGS='-O2 -fno-exceptions -fno-rtti -Wall -Wextra' >"$work/own-make.log" 2>&1 ||
+    { cat "$work/own-make.log"; fail "build the example with make"; }
+  if grep -i 'warning' "$work/own-make.log"; then fail "the example gave warnings"; fi
+  run_consumer "$own_make/integers_checker" "example via pkg-config"
+}
+
 # --- Build and install -------------------------------------------------------
 flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
 consumer_flags=(-DCMAKE_BUILD_TYPE=Release)
+if $sanitize; then flags+=(-DCHECKER_SANITIZE=ON -DCHECKER_BENCH=OFF); fi
 if [[ ${CI:-} == true ]]; then
   flags+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
   consumer_flags+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
@@ -67,6 +115,22 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 archive=$(cd "$prefix" && find . -name libchecklib.a | sed 's|^\./||')
 [[ -n $archive ]] || fail "no libchecklib.a installed"
 libdir=${archive%/libchecklib.a}
+pc_libs=$(sed -n 's/^Libs: //p' "$prefix/$libdir/pkgconfig/checklib.pc")
+targets_file=$prefix/$libdir/cmake/checklib/checklibTargets.cmake
+
+if $sanitize; then
+  # The archive calls into the sanitizer runtimes: whoever links it must link them.
+  [[ $pc_libs == '-L${libdir} -lchecklib -fsanitize=address,undefined' ]] ||
+    fail "checklib.pc of a sanitizer build: Libs: $pc_libs"
+  grep -qF 'INTERFACE_LINK_OPTIONS "-fsanitize=address,undefined"' "$targets_file" ||
+    fail "the exported checklib::checklib of a sanitizer build has no -fsanitize link option"
+  pass "the package carries the sanitizer link flags"
+  check_consumers
+  echo "install_test --sanitize: all passed"
+  exit 0
+fi
+[[ $pc_libs == '-L${libdir} -lchecklib' ]] || fail "checklib.pc: Libs: $pc_libs"
+! grep -q 'INTERFACE_LINK_OPTIONS' "$targets_file" || fail "the exported checklib::checklib imposes link options"
 expected_files=(
   bin/checker
   "$libdir/libchecklib.a"
@@ -110,42 +174,7 @@ expect_run "installed checker on examples/yes_no" 0 'ok Ok \n' \
 cd "$src"
 
 # --- The example consumer, built against the installed tree -----------------
-# run_consumer BINARY: the example's verdicts on its sample.
-run_consumer() {
-  local bin=$1 how=$2
-  cd "$src/examples/own_checker/sample"
-  expect_run "$how: accepted" 0 'ok 3 numbers \n' "$bin" input.txt output.txt answer.txt
-  expect_run "$how: wrong answer" 1 'wrong answer Wrong number 3: 41 <> 40 \n' \
-    "$bin" input.txt wrong.txt answer.txt
-  expect_run "$how: extra output" 2 'wrong output format Extra information in output file \n' \
-    "$bin" input.txt extra.txt answer.txt
-  expect_run "$how: wrong answer, plain result file" 0 '\n' \
-    "$bin" input.txt wrong.txt answer.txt "$work/result.txt"
-  printf '.Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n.Check Comments = Wrong number 3: 41 <> 40\r\n' \
-    >"$work/result.expected"
-  cmp -s "$work/result.txt" "$work/result.expected" || fail "$how: result file: $(od -c "$work/result.txt")"
-  pass "$how: result file"
-  cd "$src"
-}
-
-# find_package, the compiler's defaults (exceptions on).
-own_cmake=$work/own-cmake
-cmake -S examples/own_checker -B "$own_cmake" "${consumer_flags[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
-  >"$work/own-configure.log" || { cat "$work/own-configure.log"; fail "configure the example"; }
-found=$(sed -n 's/^checklib_DIR:PATH=//p' "$own_cmake/CMakeCache.txt")
-[[ $found == "$prefix/$libdir/cmake/checklib" ]] || fail "find_package found checklib in '$found'"
-cmake --build "$own_cmake" >"$work/own-build.log" 2>&1 || { cat "$work/own-build.log"; fail "build the example"; }
-run_consumer "$own_cmake/integers_checker" "example via find_package"
-
-# pkg-config, without exceptions or RTTI.
-own_make=$work/own-make
-mkdir -p "$own_make"
-PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make -s -C "$own_make" -f "$src/examples/own_checker/Makefile" \
-  CXXFLAGS='-O2 -fno-exceptions -fno-rtti -Wall -Wextra' >"$work/own-make.log" 2>&1 ||
-  { cat "$work/own-make.log"; fail "build the example with make"; }
-if grep -i 'warning' "$work/own-make.log"; then fail "the example gave warnings"; fi
-run_consumer "$own_make/integers_checker" "example via pkg-config"
-
+check_consumers
 # --- The Debian package -------------------------------------------------------
 (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
 debs=("$work"/deb/*.deb)

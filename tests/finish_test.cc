@@ -277,6 +277,8 @@ TEST(FinishTest, ResultFileReceivesTheVerdictAndTheConsoleOnlyALineEnd) {
       {"unknown code", false, "", static_cast<ResultCode>(7), "x", 3, "<tone>\n",
        ".Quivrel Result Number = 3\r\n.Result name (optional) = FAIL \r\n"
        ".Check Comments = What is the code ??? \r\n"},
+      {"unknown code, xml", true, "", static_cast<ResultCode>(7), "x", 3, "<tone>\n",
+       "<result outcome = \"fail\">What is the code ??? </result>\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,6 +324,14 @@ TEST(FinishTest, UnwritableResultFileIsAFailTriedOnceMore) {
       {"extra output meets a failing write", Fault::Write, 1, false, "x", ResultCode::Ok, "<tone>\n", plain},
       {"extra output meets a failing create", Fault::Create, fake::Always, true, "x", ResultCode::Ok,
        "<tone>\n", "<none>"},
+      // The Fail that answers an unknown code is the first attempt, and still
+      // gets its one further try.
+      {"unknown code, create fails once", Fault::Create, 1, false, "", static_cast<ResultCode>(7),
+       "<tone><tone>\n", plain},
+      {"unknown code, write fails once, xml", Fault::Write, 1, true, "", static_cast<ResultCode>(7),
+       "<tone><tone>\n", xml},
+      {"unknown code, create fails always", Fault::Create, fake::Always, false, "",
+       static_cast<ResultCode>(7), "<tone><tone>\n", "<none>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -127,6 +127,24 @@ TEST(ConsoleTest, ColoursAndBellOnATerminal) {
   }
 }
 
+// Colour 11, ESC[96m, is the library's own: an accepted verdict with more than
+// blanks left in the output becomes a presentation error in cyan. The YES/NO
+// checker finds such data itself, so a checker that leaves the final check to
+// the library shows it.
+TEST(ConsoleTest, CyanForDataLeftAfterAnAcceptedVerdict) {
+  Sandbox dir;
+  dir.write("in.txt", "");
+  dir.write("out.txt", "1\nxyz");
+  dir.write("ans.txt", "1\r\n");
+  Launch launch;
+  launch.program = INTEGERS_CHECKER_BINARY;
+  launch.args = {"in.txt", "out.txt", "ans.txt"};
+  launch.console = Console::Terminal;
+  expectRun(runChecker(dir, launch),
+            "\x1B[96mwrong output format \x1B[39m\x1B[39mExtra information in output file \x1B[39m\n\x1B[39m",
+            2, "integers checker, extra output");
+}
+
 // A judge that stops reading standard error must still get the right verdict.
 TEST(ConsoleTest, BrokenPipeKeepsTheExitCode) {
   const struct {

@@ -145,10 +145,10 @@ constexpr const char* UnprivilegedCopy = "checker";
 // The build tree may sit in a directory that only root can enter (a 0700
 // mktemp directory, say); a copy in the sandbox, started after the chdir,
 // needs no access to any directory above it.
-bool copyCheckerInto(const Sandbox& dir) {
+bool copyProgramInto(const Sandbox& dir, const std::string& program) {
   std::error_code error;
   const std::filesystem::path copy = dir.fullPath(UnprivilegedCopy);
-  std::filesystem::copy_file(CHECKER_BINARY, copy, std::filesystem::copy_options::overwrite_existing, error);
+  std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing, error);
   if (!error) std::filesystem::permissions(copy, std::filesystem::perms(0755), error);
   return !error;
 }
@@ -157,15 +157,16 @@ bool copyCheckerInto(const Sandbox& dir) {
 
 Run runChecker(const Sandbox& dir, const Launch& launch) {
   Run run;
-  std::string program = CHECKER_BINARY;
+  const std::string binary = launch.program.empty() ? CHECKER_BINARY : launch.program;
+  std::string program = binary;
   if (launch.unprivileged) {
-    if (!copyCheckerInto(dir)) {
+    if (!copyProgramInto(dir, binary)) {
       ADD_FAILURE() << "cannot copy the checker into the sandbox";
       return run;
     }
     program = std::string("./") + UnprivilegedCopy;
   }
-  std::vector<std::string> words = {CHECKER_BINARY};
+  std::vector<std::string> words = {binary};
   words.insert(words.end(), launch.args.begin(), launch.args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

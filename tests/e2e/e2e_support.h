@@ -48,6 +48,8 @@ enum class Console {
 };
 
 struct Launch {
+  // The program to run; empty for the built checker.
+  std::string program;
   std::vector<std::string> args;  // argv[1] onwards, passed exactly
   Console console = Console::Pipe;
   // RLIMIT_FSIZE for the checker, in bytes, when set.
@@ -70,7 +72,7 @@ struct Run {
   std::string status() const;
 };
 
-// Runs the checker with `dir` as its working directory. Signal dispositions
+// Runs the checker (or `launch.program`) with `dir` as its working directory. Signal dispositions
 // and the signal mask are reset to their defaults in the child, so that a
 // write to a broken pipe or past a file-size limit would really kill it.
 Run runChecker(const Sandbox& dir, const Launch& launch);

@@ -256,7 +256,8 @@ TEST(SandboxTest, FifosAndCharacterDevicesAsFiles) {
   } cases[] = {
       {"contestant output from a FIFO", {"in.txt", "fifo", "ans.txt"}, {{"fifo", "yes\r\n"}}, "ok Ok \n", 0},
       {"jury answer from a FIFO", {"in.txt", "out.txt", "fifo"}, {{"fifo", "\r\nYES\r\n"}}, "ok Ok \n", 0},
-      // Only the first byte of the test input is read; the rest stays in the pipe.
+      // The test input is opened and its first buffer read, nothing more is
+      // asked of it, and what it holds does not change the verdict.
       {"test input from a FIFO", {"fifo", "out.txt", "ans.txt"}, {{"fifo", std::string(5000, '1')}}, "ok Ok \n",
        0},
       {"contestant output is /dev/null", {"in.txt", "/dev/null", "ans.txt"}, {},

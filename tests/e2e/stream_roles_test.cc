@@ -70,8 +70,11 @@ TEST(StreamRolesTest, OpenAndReadFailuresByRole) {
        "FAIL Read errorsub (sub) \n",
        3,
        std::nullopt},
-      {"test input is not read past its first byte",
-       {{"in.txt", std::string(1000, 'x')}, {"out.txt", "YES\r\n"}, {"ans.txt", "YES\r\n"}},
+      // Lines that would change the verdict in the output's or the answer's role.
+      {"test input is opened but never judged",
+       {{"in.txt", "NO\r\nMAYBE\r\n" + std::string(1000, 'x')},
+        {"out.txt", "YES\r\n"},
+        {"ans.txt", "YES\r\n"}},
        {"in.txt", "out.txt", "ans.txt"},
        "ok Ok \n",
        0,
