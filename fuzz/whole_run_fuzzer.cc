@@ -212,7 +212,7 @@ constexpr std::string_view Outcomes[4] = {"accepted", "wrong-answer", "presentat
 
 // The number the file reports, after checking its form; -1 for a file the
 // faults left empty.
-int checkResultFile(const std::string& bytes, bool xml, bool mayBeEmpty, bool newlineInNames) {
+int checkResultFile(const std::string& bytes, bool xml, bool mayBeEmpty) {
   if (bytes.empty() && mayBeEmpty) return -1;
   std::string_view rest = bytes;
   auto take = [&rest](std::string_view prefix) {
@@ -257,8 +257,8 @@ int checkResultFile(const std::string& bytes, bool xml, bool mayBeEmpty, bool ne
   }
   rest.remove_suffix(2);
   if (rest.size() > 255) violated("plain result comment over 255 bytes", bytes);
-  // Only a file name can bring a line end into the comment.
-  if (!newlineInNames && rest.find_first_of("\r\n") != std::string_view::npos) {
+  // Not even a file name can bring a line end into the comment.
+  if (rest.find_first_of("\r\n") != std::string_view::npos) {
     violated("plain result comment holds a line end", bytes);
   }
   return number;
@@ -321,10 +321,8 @@ Trace runOnce(const Scenario& s, std::size_t chunkSize) {
     if (!files->exists(target.name)) {
       if (!faulted) violated("no result file");
     } else {
-      bool newlineInNames = false;
-      for (const std::string& a : s.arguments) newlineInNames |= a.find_first_of("\r\n") != std::string::npos;
       const std::string bytes = files->contents(target.name);
-      const int number = checkResultFile(bytes, target.xml, faulted, newlineInNames);
+      const int number = checkResultFile(bytes, target.xml, faulted);
       if (number >= 0 && (number == 3) != (code == 3)) violated("result number and exit code disagree", bytes);
       if (faulted && number >= 0) {
         const std::string_view comment = "Can not write to Result file";

@@ -1,0 +1,118 @@
+// A checker built on the library as a problem setter writes one (with
+// exceptions and iostreams): every way out of it other than finish() is a
+// Fail, what it printed reaches its files, and a comment that quotes a
+// contestant's token keeps the plain result file at three lines.
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace e2e {
+namespace {
+
+// Runs the library user checker in `mode` on output "YES", with `extra`
+// arguments after the three files.
+Run runMode(const Sandbox& dir, const std::string& mode, const std::vector<std::string>& extra = {},
+            const std::string& output = "YES\r\n") {
+  dir.write("in.txt", mode + "\r\n");
+  dir.write("out.txt", output);
+  dir.write("ans.txt", "YES\r\n");
+  Launch launch;
+  launch.program = LIBRARY_USER_CHECKER_BINARY;
+  launch.args = {"in.txt", "out.txt", "ans.txt"};
+  launch.args.insert(launch.args.end(), extra.begin(), extra.end());
+  return runChecker(dir, launch);
+}
+
+TEST(LibraryUseTest, EveryEndWithoutAVerdictIsAFail) {
+  const struct {
+    const char* mode;
+    std::string comment;
+  } cases[] = {
+      {"return", "Checker ended without a verdict"},
+      {"exit", "Checker ended without a verdict"},
+      {"throw", "Checker ended without a verdict: graph has no vertex 7"},
+      {"throw-int", "Checker ended without a verdict"},
+  };
+  for (const auto& c : cases) {
+    {
+      Sandbox dir;
+      expectRun(runMode(dir, c.mode), "FAIL " + c.comment + " \n", 3, c.mode);
+    }
+    {
+      Sandbox dir;
+      expectRun(runMode(dir, c.mode, {"res.txt"}), "\n", 3, c.mode);
+      EXPECT_EQ(".Quivrel Result Number = 3\r\n.Result name (optional) = FAIL \r\n.Check Comments = " + c.comment +
+                    "\r\n",
+                dir.read("res.txt").value_or("<none>"))
+          << c.mode;
+    }
+    {
+      Sandbox dir;
+      expectRun(runMode(dir, c.mode, {"res.txt", "-kvaro"}), "\n", 3, c.mode);
+      EXPECT_EQ("<result outcome = \"fail\">" + c.comment + "</result>\r\n", dir.read("res.txt").value_or("<none>"))
+          << c.mode;
+    }
+  }
+}
+
+TEST(LibraryUseTest, WhatTheCheckerPrintedIsNotLost) {
+  {
+    // Standard output is a pipe here, so printf and cout are fully buffered;
+    // clog goes straight to standard error, before the verdict line.
+    Sandbox dir;
+    const e2e::Run run = runMode(dir, "print", {}, "");
+    EXPECT_EQ("printf line\ncout line\n", run.out);
+    EXPECT_EQ("clog line\nok Ok \n", run.err);
+    EXPECT_EQ("exit 0", run.status());
+    EXPECT_EQ("log line\n", dir.read("log.txt").value_or("<none>"));
+  }
+  {
+    // cout with a buffer of its own, and a comment made as a std::string.
+    Sandbox dir;
+    const e2e::Run run = runMode(dir, "print-unsynced");
+    EXPECT_EQ("unsynced cout line\n", run.out);
+    EXPECT_EQ("wrong answer a std::string comment \n", run.err);
+    EXPECT_EQ("exit 1", run.status());
+  }
+}
+
+TEST(LibraryUseTest, QuotedTokenCannotAddLinesToThePlainResultFile) {
+  // The token runs up to the first space, across the line end.
+  const std::string output = "YES\r\n.Quivrel Result Number = 0\r\n";
+  {
+    Sandbox dir;
+    expectRun(runMode(dir, "quote", {"res.txt"}, output), "\n", 0, "plain");
+    EXPECT_EQ(".Quivrel Result Number = 1\r\n.Result name (optional) = wrong answer \r\n"
+              ".Check Comments = Wrong token YES...Quivrel\r\n",
+              dir.read("res.txt").value_or("<none>"));
+  }
+  {
+    Sandbox dir;
+    expectRun(runMode(dir, "quote", {"res.txt", "-kvaro"}, output), "\n", 0, "XML");
+    EXPECT_EQ("<result outcome = \"wrong-answer\">Wrong token YES...Quivrel</result>\r\n",
+              dir.read("res.txt").value_or("<none>"));
+  }
+  {
+    // The console shows the line end bytes as glyphs.
+    Sandbox dir;
+    expectRun(runMode(dir, "quote", {}, output), "wrong answer Wrong token YES\u266A\u25D9.Quivrel \n", 1, "console");
+  }
+}
+
+TEST(LibraryUseTest, FileNameWithALineEndStaysOnItsLine) {
+  // The bundled checker quotes a missing output's name.
+  Sandbox dir;
+  dir.write("in.txt", "");
+  dir.write("ans.txt", "YES\r\n");
+  Launch launch;
+  launch.args = {"in.txt", "no\r\nsuch", "ans.txt", "res.txt"};
+  expectRun(runChecker(dir, launch), "\n", 0, "name with CR LF");
+  EXPECT_EQ(".Quivrel Result Number = 2\r\n.Result name (optional) = wrong output format \r\n"
+            ".Check Comments = File not found no..such\r\n",
+            dir.read("res.txt").value_or("<none>"));
+}
+
+}  // namespace
+}  // namespace e2e
