@@ -88,7 +88,8 @@ IoStatus FakePlatform::createForWriting(std::string_view name, FileHandle& file)
   const std::string target = resolve(name);
   File& f = files_[target];
   ++f.creates;
-  if (f.protectedFromWriting) return IoStatus::Error;
+  // As on every system, an empty name names no file.
+  if (f.protectedFromWriting || target.empty()) return IoStatus::Error;
   if (f.failCreates > 0) {
     if (f.failCreates != Always) --f.failCreates;
     return IoStatus::Error;
