@@ -10,7 +10,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace checklib {
 
@@ -38,7 +40,11 @@ class Text255 {
   // Appends what still fits; the rest is dropped.
   constexpr Text255& append(std::string_view text) {
     const std::size_t n = std::min(text.size(), MaxLength - size_);
-    std::copy_n(text.data(), n, bytes_.data() + size_);
+    if (std::is_constant_evaluated()) {
+      std::copy_n(text.data(), n, bytes_.data() + size_);
+    } else if (n != 0) {
+      std::memcpy(bytes_.data() + size_, text.data(), n);
+    }
     size_ = static_cast<std::uint8_t>(size_ + n);
     return *this;
   }
