@@ -16,7 +16,8 @@ void leaveFromDeepInside() { std::exit(0); }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Letting exceptions escape is what this checker is for.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   checklib::platform::startPlatform(argc, argv);
   checklib::startUp();
   const std::string mode(checklib::inputFile.readLine().view());
