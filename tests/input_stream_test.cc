@@ -480,5 +480,21 @@ TEST(InputStreamFailureTest, LongNamesAreCutAt255InMessages) {
   }
 }
 
+TEST(InputStreamFailureTest, StreamFailTakesStringsCutAt255Bytes) {
+  fake::FakePlatform fake;
+  fake.addFile("data", "YES\r\n");
+  const std::string longMessage(300, 'm');
+  const fake::Outcome output = readToExit(fake, "data", StreamRole::Output, [&](InputStream& s) {
+    s.streamFail(ResultCode::WrongAnswer, longMessage);
+  });
+  EXPECT_EQ("<12>wrong answer <7><7>" + std::string(255, 'm') + "<7>\n<7>", output.console);
+  EXPECT_EQ(1, output.exitCode);
+  const fake::Outcome answer = readToExit(fake, "data", StreamRole::Answer, [](InputStream& s) {
+    s.streamFail(ResultCode::WrongAnswer, std::string_view("bad jury line"));
+  });
+  EXPECT_EQ(failure("bad jury line (data)"), answer.console);
+  EXPECT_EQ(3, answer.exitCode);
+}
+
 }  // namespace
 }  // namespace checklib
