@@ -15,7 +15,8 @@ need_command make make
 need_command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 need_command x86_64-w64-mingw32-objdump binutils-mingw-w64-x86-64
 need_command wine wine
-need_command wine64 wine64
+# Debian keeps wine64 and wineserver out of PATH.
+[[ -x /usr/lib/wine/wine64 ]] || command -v wine64 >/dev/null 2>&1 || missing+=(wine64)
 [[ -f /usr/src/googletest/CMakeLists.txt ]] || missing+=(googletest)
 
 if ((${#missing[@]} == 0)); then
