@@ -2,9 +2,14 @@
 # Builds and runs the whole test suite.
 #   scripts/test.sh              the normal build, in build/
 #   scripts/test.sh --sanitize   the same under AddressSanitizer and UBSan, in build-sanitize/
+#   scripts/test.sh --windows    cross-built for Windows, run under wine (scripts/test_windows.sh)
 # With CI=true, warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [[ "${1:-}" == "--windows" ]]; then
+  exec bash scripts/test_windows.sh
+fi
 
 dir=build
 flags=()

@@ -37,10 +37,9 @@ stop_wine() {
   rm -rf "$work"
 }
 trap stop_wine EXIT
-"$wineserver" -p </dev/null >/dev/null 2>&1
-wineboot --init </dev/null >/dev/null 2>&1
-"$wineserver" -w </dev/null >/dev/null 2>&1 || true  # wineboot's work is done
-"$wineserver" -p </dev/null >/dev/null 2>&1
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p </dev/null >/dev/null 2>&1 || fail "wineserver -p did not start"
+wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot --init failed"
 
 # --- GoogleTest, built once with the toolchain -------------------------------
 # Debian ships its sources only; the build is kept in build-windows-deps/,
@@ -93,8 +92,10 @@ done
 pass "the package holds the program, the library, its headers, the CMake package and the docs"
 
 own=$work/own-checker
+# checklib_DIR, not a prefix path: the toolchain's find-root mode would re-root
+# a prefix under the MinGW sysroot.
 cmake -S examples/own_checker -B "$own" --toolchain "$toolchain" "${warning_flags[@]}" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$tree" >"$work/own.log" ||
+  -DCMAKE_BUILD_TYPE=Release -Dchecklib_DIR="$tree/lib/cmake/checklib" >"$work/own.log" ||
   { cat "$work/own.log"; fail "configure the example against the package"; }
 cmake --build "$own" >>"$work/own.log" 2>&1 || { cat "$work/own.log"; fail "build the example"; }
 # expect_run NAME STATUS STDERR COMMAND...: as scripts/install_test.sh does it.
