@@ -140,8 +140,9 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1u << 30));
     DWORD n = 0;
     if (!ReadFile(toHandle(file), into.data(), want, &n, nullptr)) {
-      // The writer of a pipe has gone: that is its end.
-      if (GetLastError() != ERROR_BROKEN_PIPE) return IoStatus::Error;
+      // The writer of a pipe has closed it or hung up: that is its end.
+      const DWORD error = GetLastError();
+      if (error != ERROR_BROKEN_PIPE && error != ERROR_PIPE_NOT_CONNECTED) return IoStatus::Error;
       n = 0;
     }
     got = n;
