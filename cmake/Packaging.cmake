@@ -15,7 +15,13 @@ else()
   set(checker_linking_end "judging machine.")
 endif()
 
-set(CPACK_GENERATOR DEB)
+# On Windows, `cpack -G ZIP` gives checker-<version>-win64.zip with the same
+# tree (bin/checker.exe, lib/, include/, share/).
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
 set(CPACK_PACKAGE_NAME checker)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The checker authors")
@@ -35,7 +41,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "is built on, with its headers, a CMake package and a pkg-config file, for"
   "writing further checkers.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+if(NOT WIN32)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -25,11 +25,13 @@ fake::Outcome runChecker(const std::string& answer, const std::string& output, s
   fake.addFile("out", output);
   fake.setChunkSize(chunk);
   fake.setArguments({"in", "out", "ans", "res"});
-  return fake::runToExit(fake, [vectors] {
+  fake::Outcome outcome = fake::runToExit(fake, [vectors] {
     useVectorInstructions(vectors);
     checklib::startUp();
     checkYesNoAnswers();
   });
+  useVectorInstructions(true);  // the runs share this process with every later test
+  return outcome;
 }
 
 struct Generated {

@@ -75,6 +75,12 @@ std::vector<std::string> allLines(InputStream& stream) {
   return lines;
 }
 
+// Every line up to the end of data, none kept: for runs that end inside a
+// read, whose jump back skips destructors, so nothing may be on the heap.
+void skipAllLines(InputStream& stream) {
+  for (int n = 0; n < MaxReads && !stream.atEnd(); ++n) stream.readLine();
+}
+
 TEST_F(InputStreamTest, EmptyFileIsAtEndRightAfterOpen) {
   for (std::size_t chunk : ChunkSizes) {
     SCOPED_TRACE(chunk);
@@ -351,7 +357,7 @@ TEST(InputStreamFailureTest, LineOver255BytesIsLineTooLong) {
       fake.addFile("data", c.data);
       fake.setChunkSize(chunk);
       const fake::Outcome outcome =
-          readToExit(fake, "data", c.role, [](InputStream& s) { allLines(s); });
+          readToExit(fake, "data", c.role, [](InputStream& s) { skipAllLines(s); });
       EXPECT_EQ(c.expected.exitCode, outcome.exitCode);
       EXPECT_EQ(c.expected.console, outcome.console);
     }
@@ -426,7 +432,7 @@ TEST(InputStreamFailureTest, ReadErrorIsAFailForEveryRole) {
       fake.failReadAt("data", c.failAt);
       fake.setChunkSize(chunk);
       const fake::Outcome outcome =
-          readToExit(fake, "data", c.role, [](InputStream& s) { allLines(s); });
+          readToExit(fake, "data", c.role, [](InputStream& s) { skipAllLines(s); });
       EXPECT_EQ(3, outcome.exitCode);
       EXPECT_EQ(failure(c.comment), outcome.console);
     }

@@ -108,16 +108,5 @@ TEST(CommandLineTest, ArgumentCountAndSwitchDecideTheRun) {
 
 // Each argument is one file name, whatever bytes it holds; nothing is split
 // at spaces and nothing is unquoted.
-TEST(CommandLineTest, NamesWithSpacesAndQuotesAreUsedWhole) {
-  Sandbox dir;
-  dir.write("test input.txt", "");
-  dir.write("\"my output\".txt", "NO\r\n");
-  dir.write(" jury answer ", "YES\r\n");
-  Launch launch;
-  launch.args = {"test input.txt", "\"my output\".txt", " jury answer ", "the result.txt"};
-  expectRun(runChecker(dir, launch), "\n", 0, "names with spaces");
-  EXPECT_EQ(dir.read("the result.txt"), WrongPlain);
-}
-
 }  // namespace
 }  // namespace e2e

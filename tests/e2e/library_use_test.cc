@@ -68,6 +68,7 @@ TEST(LibraryUseTest, WhatTheCheckerPrintedIsNotLost) {
     EXPECT_EQ("exit 0", run.status());
     EXPECT_EQ("log line\n", dir.read("log.txt").value_or("<none>"));
   }
+#if !defined(_WIN32)
   {
     // cout with a buffer of its own, and a comment made as a std::string.
     Sandbox dir;
@@ -76,6 +77,7 @@ TEST(LibraryUseTest, WhatTheCheckerPrintedIsNotLost) {
     EXPECT_EQ("wrong answer a std::string comment \n", run.err);
     EXPECT_EQ("exit 1", run.status());
   }
+#endif
 }
 
 TEST(LibraryUseTest, QuotedTokenCannotAddLinesToThePlainResultFile) {

@@ -1,7 +1,5 @@
 #include "tests/support/fake_platform.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -165,16 +163,8 @@ std::string FakePlatform::serialise(int exitCode) const {
 }
 
 void FakePlatform::exitProcess(int code) {
-  if (reportFd_ >= 0) {
-    const std::string report = serialise(code);
-    std::string_view rest = report;
-    while (!rest.empty()) {
-      const ssize_t n = ::write(reportFd_, rest.data(), rest.size());
-      if (n <= 0) break;
-      rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-  std::_Exit(code);
+  if (exitHook_ != nullptr) exitHook_(code);
+  std::_Exit(code);  // only without a hook, or if the hook broke its promise
 }
 
 }  // namespace fake

@@ -62,10 +62,12 @@ class FakePlatform final : public checklib::platform::Platform {
   // the order they were opened.
   std::string openForReading() const;
 
-  // When set, exitProcess() writes the state to this descriptor and ends the
-  // process; see runToExit().
-  void reportTo(int fd) { reportFd_ = fd; }
-  // The state as written by exitProcess(), and read back.
+  // When set, exitProcess() calls `hook` with the code instead of ending the
+  // process; the hook must not return (see runToExit(), which jumps back).
+  using ExitHook = void (*)(int code);
+  void onExit(ExitHook hook) { exitHook_ = hook; }
+  // The state as "<length>:<bytes>" fields: exit code, console, protocol
+  // errors, files open for reading, then each created file.
   std::string serialise(int exitCode) const;
 
   void setConsoleColor(int color) override;
@@ -116,7 +118,7 @@ class FakePlatform final : public checklib::platform::Platform {
   std::vector<std::string> arguments_;
   std::string console_;
   std::string protocolErrors_;
-  int reportFd_ = -1;
+  ExitHook exitHook_ = nullptr;
 };
 
 }  // namespace fake

@@ -1,8 +1,6 @@
 #include "tests/support/run_to_exit.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <csetjmp>
 #include <cstdlib>
 #include <string_view>
 
@@ -12,6 +10,24 @@
 namespace fake {
 
 namespace {
+
+// Where the fake's exitProcess resumes; set by runBody().
+std::jmp_buf exitJump;
+int exitCode = -1;
+
+[[noreturn]] void jumpBack(int code) {
+  exitCode = code;
+  std::longjmp(exitJump, 1);
+}
+
+// The jump skips the frames of the library and of the body, which hold only
+// trivially destructible locals; this frame holds nothing that needs a
+// destructor either. Not inlined, so that no caller's locals share it.
+[[gnu::noinline]] int runBody(const std::function<void()>& body) {
+  exitCode = -1;
+  if (setjmp(exitJump) == 0) body();  // a body that returns is reported as -1
+  return exitCode;
+}
 
 // Reads one "<length>:<bytes>" field; false at the end or on a bad record.
 bool takeField(std::string_view& in, std::string& field) {
@@ -48,28 +64,20 @@ std::string Outcome::file(const std::string& name) const {
 }
 
 Outcome runToExit(FakePlatform& fake, const std::function<void()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) std::abort();
-  const pid_t child = fork();
-  if (child < 0) std::abort();
-  if (child == 0) {
-    close(fds[0]);
-    fake.reportTo(fds[1]);
-    checklib::platform::installPlatform(fake);
-    resetLibraryGlobals();
-    body();
-    fake.exitProcess(-1);  // the body returned: reported as -1 below
-  }
-  close(fds[1]);
-  std::string report;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  Outcome outcome = parse(report);
-  if (!WIFEXITED(status)) outcome.exitCode = -2;
+  checklib::platform::Platform& previous = checklib::platform::platform();
+  // A run changes the fake (files written, the console); the caller's fake is
+  // left as it was before, so that one fake can set up several runs.
+  const FakePlatform before = fake;
+  checklib::platform::installPlatform(fake);
+  fake.onExit(jumpBack);
+  resetLibraryGlobals();
+  const int code = runBody(body);
+  // Taken before the reset, which closes the streams' files: the outcome
+  // lists the files the run left open.
+  Outcome outcome = parse(fake.serialise(code));
+  resetLibraryGlobals();
+  fake = before;
+  checklib::platform::installPlatform(previous);
   return outcome;
 }
 

@@ -1,5 +1,7 @@
-// Runs code that ends the process (finish() never returns) in a child
-// process over a fake platform, and brings back what left it.
+// Runs code that ends the process (finish() never returns) over a fake
+// platform in this process, and brings back what would have left it. The
+// fake's exit jumps back instead of ending the process, so the library code
+// run must hold only trivially destructible locals, as it does.
 #ifndef TESTS_SUPPORT_RUN_TO_EXIT_H_
 #define TESTS_SUPPORT_RUN_TO_EXIT_H_
 
@@ -18,8 +20,8 @@ struct WrittenFile {
 };
 
 struct Outcome {
-  // The code passed to exitProcess; -1 if the body returned, -2 if the child
-  // died some other way (a signal, a crash).
+  // The code passed to exitProcess; -1 if the body returned, -2 if no
+  // report of the run came back.
   int exitCode = -2;
   std::string console;
   std::string protocolErrors;
@@ -30,9 +32,11 @@ struct Outcome {
   std::string file(const std::string& name) const;
 };
 
-// Installs `fake` in a child process, runs `body` there and returns what the
-// fake saw when the process ended. The library's globals (streams and run
-// settings) start fresh in the child.
+// Installs `fake`, runs `body` and returns what the fake saw when the run
+// ended; then puts back the fake as it was and the platform that was
+// installed. The library's
+// globals (streams, run settings, the armed exit net) start fresh and are
+// reset again afterwards, so no run leaves state behind.
 Outcome runToExit(FakePlatform& fake, const std::function<void()>& body);
 
 }  // namespace fake

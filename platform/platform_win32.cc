@@ -1,0 +1,315 @@
+// The platform on Windows. Every Win32 call and every GetLastError of the
+// program lives here; the text work it needs is in win32_text.cc.
+//
+// Files go through CreateFileW, ReadFile and WriteFile, never the C
+// runtime's descriptors, so names are UTF-16 and no text mode translates a
+// byte. The console is standard error: the bytes of Linux when it is a pipe
+// or a file, UTF-16 text and colour attributes when it is a console.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/win32_text.h"
+
+namespace checklib::platform {
+namespace {
+
+// Large enough for any path Windows accepts (32767 units) and its prefix.
+constexpr std::size_t WideNameSize = 32768 + 8;
+
+HANDLE toHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+FileHandle fromHandle(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
+
+// `name` as a NUL-terminated UTF-16 path. Paths as long as MAX_PATH and over
+// are made absolute and given the \\?\ prefix, which lifts that limit, so a
+// name of any length is used whole. False for a name the system could not
+// open anyway: one holding a NUL (cut there, it would name another file) or
+// one longer than any path.
+bool toWidePath(std::string_view name, std::array<wchar_t, WideNameSize>& path) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  if (name.find('\0') != std::string_view::npos || name.size() >= 32767) return false;
+  std::array<char16_t, 32767> wide;
+  const std::size_t length = win32::toUtf16(name, wide.data());
+  wide[length] = u'\0';
+  auto* const asWide = reinterpret_cast<const wchar_t*>(wide.data());
+  const bool prefixed = length >= 4 && (std::memcmp(wide.data(), u"\\\\?\\", 8) == 0 ||
+                                        std::memcmp(wide.data(), u"\\\\.\\", 8) == 0);
+  if (length < MAX_PATH - 12 || prefixed) {
+    std::memcpy(path.data(), asWide, (length + 1) * sizeof(wchar_t));
+    return true;
+  }
+  std::array<wchar_t, WideNameSize> full;
+  const DWORD fullLength = GetFullPathNameW(asWide, static_cast<DWORD>(full.size()), full.data(), nullptr);
+  constexpr std::size_t PrefixRoom = 8;  // \\?\UNC\ at most
+  if (fullLength == 0 || fullLength + PrefixRoom >= path.size()) return false;
+  const std::wstring_view absolute(full.data(), fullLength);
+  // \\server\share\... becomes \\?\UNC\server\share\..., C:\... becomes \\?\C:\...
+  const bool unc = absolute.starts_with(L"\\\\");
+  const std::wstring_view prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
+  const std::wstring_view rest = unc ? absolute.substr(1) : absolute;
+  std::memcpy(path.data(), prefix.data(), prefix.size() * sizeof(wchar_t));
+  std::memcpy(path.data() + prefix.size(), rest.data(), rest.size() * sizeof(wchar_t));
+  path[prefix.size() + rest.size()] = L'\0';
+  return true;
+}
+
+// Running out of handles or memory, or a device failing, is the system's
+// failure; every other cause lies in the name.
+OpenStatus openFailure(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return OpenStatus::Absent;
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE: return OpenStatus::SystemFault;
+    default: return OpenStatus::Unusable;
+  }
+}
+
+bool writeAll(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+class Win32Platform final : public Platform, win32::ConsoleSink {
+ public:
+  constexpr Win32Platform() = default;
+
+  void start() {
+    // A name on a drive with no medium, or a crash, must never wait for a
+    // click on a dialog: a judge's run has no one to click.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    console_ = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    const bool isConsole = console_ != nullptr && console_ != INVALID_HANDLE_VALUE &&
+                           GetConsoleMode(console_, &mode) != 0;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    std::uint16_t attributes = 7;
+    if (isConsole && GetConsoleScreenBufferInfo(console_, &info)) attributes = info.wAttributes;
+    writer_.start(*this, isConsole, attributes);
+    loadArguments();
+  }
+
+  void setConsoleColor(int color) override { writer_.setColor(color); }
+  void writeConsole(std::string_view text) override { writer_.write(text); }
+  void writeConsoleLineEnd() override { writer_.lineEnd(); }
+  void soundTone() override { writer_.tone(); }
+
+  OpenStatus openForReading(std::string_view name, FileHandle& file) override {
+    std::array<wchar_t, WideNameSize> path;
+    if (!toWidePath(name, path)) return OpenStatus::Unusable;
+    // Others may go on reading, writing or deleting: the checker must not
+    // get in the way of the judge.
+    const HANDLE handle = CreateFileW(path.data(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return openFailure(GetLastError());
+    // A device (NUL, CON, COM1) is no file; a pipe is read as one.
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+      CloseHandle(handle);
+      return OpenStatus::Unusable;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (type == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info)) rememberOpened(info);
+    file = fromHandle(handle);
+    return OpenStatus::Ok;
+  }
+
+  IoStatus readChunk(FileHandle file, std::span<std::uint8_t> into, std::size_t& got) override {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1u << 30));
+    DWORD n = 0;
+    if (!ReadFile(toHandle(file), into.data(), want, &n, nullptr)) {
+      // The writer of a pipe has closed it or hung up: that is its end.
+      const DWORD error = GetLastError();
+      if (error != ERROR_BROKEN_PIPE && error != ERROR_PIPE_NOT_CONNECTED) return IoStatus::Error;
+      n = 0;
+    }
+    got = n;
+    return IoStatus::Ok;
+  }
+
+  void closeForReading(FileHandle file) override { CloseHandle(toHandle(file)); }
+
+  IoStatus createForWriting(std::string_view name, FileHandle& file) override {
+    std::array<wchar_t, WideNameSize> path;
+    if (!toWidePath(name, path)) return IoStatus::Error;
+    // OPEN_ALWAYS, not CREATE_ALWAYS: what the name leads to is known only
+    // once it is open, and a file read by this run must keep every byte.
+    // Pipes accept only OPEN_EXISTING.
+    const bool pipe = std::wstring_view(path.data()).starts_with(L"\\\\.\\pipe\\");
+    const HANDLE handle = CreateFileW(path.data(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      pipe ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return IoStatus::Error;
+    // Devices and pipes have nothing to truncate.
+    if (GetFileType(handle) == FILE_TYPE_DISK) {
+      BY_HANDLE_FILE_INFORMATION info;
+      if (!GetFileInformationByHandle(handle, &info) || wasOpened(info) || !SetEndOfFile(handle)) {
+        CloseHandle(handle);
+        return IoStatus::Error;
+      }
+    }
+    file = fromHandle(handle);
+    return IoStatus::Ok;
+  }
+
+  void protectFromWriting(std::string_view name) override {
+    std::array<wchar_t, WideNameSize> path;
+    if (!toWidePath(name, path)) return;
+    // Asking for no access reads the identity without disturbing anyone;
+    // FILE_FLAG_BACKUP_SEMANTICS lets a directory open, which is harmless.
+    const HANDLE handle = CreateFileW(path.data(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info)) rememberOpened(info);
+    CloseHandle(handle);
+  }
+
+  IoStatus writeBytes(FileHandle file, std::string_view bytes) override {
+    return writeAll(toHandle(file), bytes) ? IoStatus::Ok : IoStatus::Error;
+  }
+
+  IoStatus closeWritten(FileHandle file) override {
+    return CloseHandle(toHandle(file)) ? IoStatus::Ok : IoStatus::Error;
+  }
+
+  int argumentCount() override { return argc_ > 0 ? argc_ - 1 : 0; }
+
+  std::string_view argument(int n) override {
+    if (n < 1 || n >= argc_) return {};
+    return arguments_[n].bytes;
+  }
+
+  std::string_view argumentShown(int n) override {
+    if (n < 1 || n >= argc_) return {};
+    return arguments_[n].shown;
+  }
+
+  [[noreturn]] void exitProcess(int code) override {
+    flushStandardStreams();
+    // A console that is closed or gone cannot take the line; the exit code
+    // still carries the verdict.
+    writer_.flush();
+    ExitProcess(static_cast<UINT>(code));
+  }
+
+ private:
+  struct FileIdentity {
+    DWORD volume;
+    DWORD indexHigh;
+    DWORD indexLow;
+  };
+  struct Argument {
+    std::string_view bytes;  // UTF-8, for the file calls
+    std::string_view shown;  // code page 866, for messages
+  };
+
+  void sendBytes(std::string_view bytes) override { writeAll(console_, bytes); }
+
+  void sendText(std::u16string_view text) override {
+    while (!text.empty()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+      DWORD written = 0;
+      if (!WriteConsoleW(console_, text.data(), chunk, &written, nullptr) || written == 0) return;
+      text.remove_prefix(written);
+    }
+  }
+
+  void sendAttributes(std::uint16_t attributes) override { SetConsoleTextAttribute(console_, attributes); }
+
+  // The arguments from the UTF-16 command line, in one block that lives as
+  // long as the process.
+  void loadArguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr || count <= 0) return;
+    std::size_t room = 0;
+    for (int i = 0; i < count; ++i) room += 4 * wcslen(wide[i]) + 2;
+    const std::size_t table = static_cast<std::size_t>(count) * sizeof(Argument);
+    auto* const block = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, table + room));
+    if (block == nullptr) return;  // no arguments: the library reports a bad call
+    auto* const arguments = reinterpret_cast<Argument*>(block);
+    char* text = block + table;
+    for (int i = 0; i < count; ++i) {
+      const std::u16string_view argument(reinterpret_cast<const char16_t*>(wide[i]), wcslen(wide[i]));
+      const std::size_t bytes = win32::toUtf8(argument, text);
+      arguments[i].bytes = {text, bytes};
+      text += bytes;
+      const std::size_t shown = win32::toCp866(argument, text);
+      arguments[i].shown = {text, shown};
+      text += shown;
+    }
+    LocalFree(wide);
+    arguments_ = arguments;
+    argc_ = count;
+  }
+
+  void rememberOpened(const BY_HANDLE_FILE_INFORMATION& info) {
+    if (openedCount_ < opened_.size()) {
+      opened_[openedCount_] = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    }
+    ++openedCount_;  // past the table's size, every file counts as read
+  }
+
+  bool wasOpened(const BY_HANDLE_FILE_INFORMATION& info) const {
+    if (openedCount_ > opened_.size()) return true;
+    for (std::size_t i = 0; i < openedCount_; ++i) {
+      const FileIdentity& id = opened_[i];
+      if (id.volume == info.dwVolumeSerialNumber && id.indexHigh == info.nFileIndexHigh &&
+          id.indexLow == info.nFileIndexLow) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::array<FileIdentity, 16> opened_{};
+  std::size_t openedCount_ = 0;
+  int argc_ = 0;
+  const Argument* arguments_ = nullptr;
+  HANDLE console_ = nullptr;
+  win32::ConsoleWriter writer_;
+};
+
+constinit Win32Platform win32Platform;
+
+}  // namespace
+
+constinit Platform* detail::installedPlatform = &win32Platform;
+
+void installPlatform(Platform& replacement) { detail::installedPlatform = &replacement; }
+
+void exitProcess(int code) {
+  detail::installedPlatform->exitProcess(code);
+  ExitProcess(static_cast<UINT>(code));  // only if a replacement broke its promise
+}
+
+void startPlatform(int /*argc*/, char** /*argv*/) {
+  // argv is in the ANSI code page, which cannot hold every name; the UTF-16
+  // command line can.
+  win32Platform.start();
+  detail::installedPlatform = &win32Platform;
+}
+
+}  // namespace checklib::platform

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Cross-builds the checker, the library and the test suite for 64-bit Windows
+# with MinGW-w64 into build-windows/, and runs the suite under wine; then
+# checks that the programs import only system DLLs, makes the ZIP package and
+# builds examples/own_checker against it. With CI=true, warnings are errors.
+#   bash scripts/test_windows.sh      (or: bash scripts/test.sh --windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$PWD
+
+bash scripts/windows_deps.sh
+
+toolchain=$src/cmake/mingw-w64-x86_64.cmake
+jobs=$(nproc 2>/dev/null || echo 2)
+warning_flags=()
+if [[ ${CI:-} == true ]]; then warning_flags+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON); fi
+
+fail() {
+  echo "test_windows: FAILED: $*" >&2
+  exit 1
+}
+pass() { echo "test_windows: ok: $*"; }
+
+# --- Wine, in a prefix of its own --------------------------------------------
+# Wine's first process starts services that keep its stdout and stderr open;
+# ctest and test discovery would wait for them forever. So the server and the
+# prefix are set up first, with their stdio on /dev/null, and that server
+# alone is stopped at the end.
+work=$(mktemp -d)
+export WINEPREFIX=$work/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer dialogs
+unset DISPLAY
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+stop_wine() {
+  "$wineserver" -k >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap stop_wine EXIT
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p </dev/null >/dev/null 2>&1 || fail "wineserver -p did not start"
+wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot --init failed"
+
+# --- GoogleTest, built once with the toolchain -------------------------------
+# Debian ships its sources only; the build is kept in build-windows-deps/,
+# keyed by the packaged version.
+gtest_version=$(dpkg-query -W -f='${Version}' googletest 2>/dev/null || echo unknown)
+gtest_prefix=$src/build-windows-deps/googletest-$gtest_version
+if [[ ! -f $gtest_prefix/lib/cmake/GTest/GTestConfig.cmake ]]; then
+  rm -rf "$gtest_prefix" "$gtest_prefix-build"
+  cmake -S /usr/src/googletest -B "$gtest_prefix-build" --toolchain "$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=ON >/dev/null
+  cmake --build "$gtest_prefix-build" -j "$jobs" >/dev/null
+  cmake --install "$gtest_prefix-build" >/dev/null
+  rm -rf "$gtest_prefix-build"
+fi
+
+# --- Build and test -----------------------------------------------------------
+build=$src/build-windows
+cmake -S . -B "$build" --toolchain "$toolchain" "${warning_flags[@]}" \
+  -DGTest_DIR="$gtest_prefix/lib/cmake/GTest"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# --- Only system DLLs ---------------------------------------------------------
+for exe in "$build"/bin/*.exe; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+  while read -r dll; do
+    case "${dll^^}" in
+      KERNEL32.DLL | MSVCRT.DLL | USER32.DLL | SHELL32.DLL | ADVAPI32.DLL | API-MS-WIN-CRT-*.DLL) ;;
+      *) fail "$(basename "$exe") imports $dll" ;;
+    esac
+  done <<<"$dlls"
+done
+pass "the programs import only system DLLs"
+
+# --- The ZIP package, and a checker of one's own built against it ------------
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+(cd "$build" && cpack -G ZIP >/dev/null)
+zip=$build/checker-$version-win64.zip
+[[ -f $zip ]] || fail "cpack made no $(basename "$zip")"
+unpacked=$work/unpacked
+cmake -E make_directory "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+tree=$unpacked/checker-$version-win64
+for f in bin/checker.exe lib/libchecklib.a include/checklib/checklib/checklib.h \
+  include/checklib/platform/platform.h lib/cmake/checklib/checklibConfig.cmake \
+  share/doc/checker/README.md share/doc/checker/judges.md \
+  share/doc/checker/examples/own_checker/integers_checker.cc; do
+  [[ -f $tree/$f ]] || fail "the package lacks $f"
+done
+pass "the package holds the program, the library, its headers, the CMake package and the docs"
+
+own=$work/own-checker
+# checklib_DIR, not a prefix path: the toolchain's find-root mode would re-root
+# a prefix under the MinGW sysroot.
+cmake -S examples/own_checker -B "$own" --toolchain "$toolchain" "${warning_flags[@]}" \
+  -DCMAKE_BUILD_TYPE=Release -Dchecklib_DIR="$tree/lib/cmake/checklib" >"$work/own.log" ||
+  { cat "$work/own.log"; fail "configure the example against the package"; }
+cmake --build "$own" >>"$work/own.log" 2>&1 || { cat "$work/own.log"; fail "build the example"; }
+# expect_run NAME STATUS STDERR COMMAND...: as scripts/install_test.sh does it.
+expect_run() {
+  local name=$1 status=$2 stderr=$3
+  shift 3
+  local got=0
+  "$@" >"$work/stdout" 2>"$work/stderr" </dev/null || got=$?
+  printf '%b' "$stderr" >"$work/stderr.expected"
+  [[ $got == "$status" ]] || fail "$name: exit status $got, expected $status; stderr: $(cat "$work/stderr")"
+  [[ ! -s $work/stdout ]] || fail "$name: wrote to standard output: $(cat "$work/stdout")"
+  cmp -s "$work/stderr" "$work/stderr.expected" ||
+    fail "$name: standard error $(od -c "$work/stderr" | head -5), expected $(od -c "$work/stderr.expected" | head -5)"
+  pass "$name"
+}
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+cd examples/own_checker/sample
+expect_run "own checker from the package: accepted" 0 'ok 3 numbers \n' \
+  "$wine64" "$own/integers_checker.exe" input.txt output.txt answer.txt
+expect_run "own checker from the package: wrong answer" 1 'wrong answer Wrong number 3: 41 <> 40 \n' \
+  "$wine64" "$own/integers_checker.exe" input.txt wrong.txt answer.txt
+expect_run "packaged checker.exe on examples/yes_no" 0 'ok Ok \n' \
+  "$wine64" "$tree/bin/checker.exe" ../../yes_no/input.txt ../../yes_no/output.txt ../../yes_no/answer.txt
