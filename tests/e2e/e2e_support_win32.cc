@@ -123,10 +123,10 @@ std::wstring quote(const std::wstring& word) {
   return out;
 }
 
-// The checker's path as the build gave it; under wine a Unix path, which
-// wine maps to drive Z:.
-std::wstring checkerPath() {
-  std::wstring path = wide(CHECKER_BINARY);
+// The program's path as the build gave it (the checker unless another is
+// named); under wine a Unix path, which wine maps to drive Z:.
+std::wstring programPath(const Launch& launch) {
+  std::wstring path = wide(launch.program.empty() ? std::string(CHECKER_BINARY) : launch.program);
   if (!path.empty() && path[0] == L'/') path = L"Z:" + path;
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
@@ -217,7 +217,7 @@ Run runChecker(const Sandbox& dir, const Launch& launch) {
     ADD_FAILURE() << "a launch only POSIX systems can make";
     return run;
   }
-  std::wstring commandLine = quote(checkerPath());
+  std::wstring commandLine = quote(programPath(launch));
   for (const std::string& arg : launch.args) commandLine += L" " + quote(argumentText(arg));
 
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
