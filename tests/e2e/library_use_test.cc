@@ -61,12 +61,19 @@ TEST(LibraryUseTest, WhatTheCheckerPrintedIsNotLost) {
   {
     // Standard output is a pipe here, so printf and cout are fully buffered;
     // clog goes straight to standard error, before the verdict line.
+    // The C runtime's text mode ends the checker's own lines in CR LF on
+    // Windows; the verdict line is the library's and ends in LF everywhere.
+#if defined(_WIN32)
+    const std::string lineEnd = "\r\n";
+#else
+    const std::string lineEnd = "\n";
+#endif
     Sandbox dir;
     const e2e::Run run = runMode(dir, "print", {}, "");
-    EXPECT_EQ("printf line\ncout line\n", run.out);
-    EXPECT_EQ("clog line\nok Ok \n", run.err);
+    EXPECT_EQ("printf line" + lineEnd + "cout line" + lineEnd, run.out);
+    EXPECT_EQ("clog line" + lineEnd + "ok Ok \n", run.err);
     EXPECT_EQ("exit 0", run.status());
-    EXPECT_EQ("log line\n", dir.read("log.txt").value_or("<none>"));
+    EXPECT_EQ("log line" + lineEnd, dir.read("log.txt").value_or("<none>"));
   }
 #if !defined(_WIN32)
   {
