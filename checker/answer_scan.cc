@@ -562,6 +562,12 @@ std::size_t cleanCommonPrefixPortable(Bytes jury, Bytes contestant) {
 
 std::size_t cleanCommonPrefix(Bytes jury, Bytes contestant) { return cleanCommonPrefixOf(jury, contestant).bytes; }
 
+Agreed scanRunsOnly(Bytes jury, Bytes contestant, bool wrongFound) {
+  Position at;
+  takeRuns(jury, contestant, wrongFound, at);
+  return {at.j, at.c, at.juryLines, at.contestantLines};
+}
+
 LineScan scanContestantLine(Bytes bytes) { return scanLineAt(bytes, 0); }
 
 LineScan scanJuryLine(Bytes bytes) {
