@@ -180,66 +180,79 @@ LineScan scanLineAt(Bytes bytes, std::size_t start) {
 // ---- Many lines at a time ----
 
 // Where the bytes of one 64-byte block are of the few kinds the rule cares
-// about: bit k for byte k; letters in either case.
+// about: bit k for byte k. The words start where the bytes from k on spell
+// them in either case, so two bytes past the block are read too.
 struct ByteKinds {
-  std::uint64_t lf = 0, cr = 0, space = 0, tab = 0, y = 0, e = 0, s = 0, n = 0, o = 0;
+  std::uint64_t lf = 0, cr = 0, space = 0, tab = 0, yes = 0, no = 0;
 };
+
+// A block and the next one, whose words may reach two bytes beyond it.
+constexpr std::size_t RunLookahead = 130;
 
 ByteKinds byteKindsPortable(const std::uint8_t* p) {
   ByteKinds kinds;
   for (unsigned k = 0; k < 64; ++k) {
     const std::uint64_t bit = std::uint64_t{1} << k;
     const std::uint8_t byte = p[k];
-    const std::uint8_t folded = byte | 0x20;
     if (byte == '\n') kinds.lf |= bit;
     if (byte == '\r') kinds.cr |= bit;
     if (byte == ' ') kinds.space |= bit;
     if (byte == '\t') kinds.tab |= bit;
-    if (folded == 'y') kinds.y |= bit;
-    if (folded == 'e') kinds.e |= bit;
-    if (folded == 's') kinds.s |= bit;
-    if (folded == 'n') kinds.n |= bit;
-    if (folded == 'o') kinds.o |= bit;
+    if (isLetter(byte, 'y') && isLetter(p[k + 1], 'e') && isLetter(p[k + 2], 's')) kinds.yes |= bit;
+    if (isLetter(byte, 'n') && isLetter(p[k + 1], 'o')) kinds.no |= bit;
   }
   return kinds;
 }
 
 #if CHECKER_X86_64
 
-__attribute__((target("avx2"))) std::uint64_t bitsOf(__m256i low, __m256i high) {
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32);
+// The kinds of 32 bytes; bit k for byte k.
+struct HalfKinds {
+  std::uint32_t lf, cr, space, tab, yes, no;
+};
+
+__attribute__((target("avx2"))) std::uint32_t bitsOf(__m256i v) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
 }
 
-__attribute__((target("avx2"))) std::uint64_t bitsEqual(__m256i low, __m256i high, char byte) {
-  const __m256i v = _mm256_set1_epi8(byte);
-  return bitsOf(_mm256_cmpeq_epi8(low, v), _mm256_cmpeq_epi8(high, v));
+__attribute__((target("avx2"))) __m256i is(__m256i x, char byte) {
+  return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(byte));
+}
+
+__attribute__((target("avx2"))) HalfKinds halfKindsAvx2(const std::uint8_t* p) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  // Or-ing in the case bit makes each of y, e, s, n, o equal its lower case
+  // and nothing else.
+  const __m256i caseBit = _mm256_set1_epi8(0x20);
+  const __m256i f0 = _mm256_or_si256(v, caseBit);
+  const __m256i f1 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), caseBit);
+  const __m256i f2 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2)), caseBit);
+  HalfKinds kinds;
+  kinds.lf = bitsOf(is(v, '\n'));
+  kinds.cr = bitsOf(is(v, '\r'));
+  kinds.space = bitsOf(is(v, ' '));
+  kinds.tab = bitsOf(is(v, '\t'));
+  kinds.yes = bitsOf(_mm256_and_si256(_mm256_and_si256(is(f0, 'y'), is(f1, 'e')), is(f2, 's')));
+  kinds.no = bitsOf(_mm256_and_si256(is(f0, 'n'), is(f1, 'o')));
+  return kinds;
 }
 
 __attribute__((target("avx2"))) ByteKinds byteKindsAvx2(const std::uint8_t* p) {
-  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-  const __m256i caseBit = _mm256_set1_epi8(0x20);
-  const __m256i lowFolded = _mm256_or_si256(low, caseBit);
-  const __m256i highFolded = _mm256_or_si256(high, caseBit);
-  ByteKinds kinds;
-  kinds.lf = bitsEqual(low, high, '\n');
-  kinds.cr = bitsEqual(low, high, '\r');
-  kinds.space = bitsEqual(low, high, ' ');
-  kinds.tab = bitsEqual(low, high, '\t');
-  kinds.y = bitsEqual(lowFolded, highFolded, 'y');
-  kinds.e = bitsEqual(lowFolded, highFolded, 'e');
-  kinds.s = bitsEqual(lowFolded, highFolded, 's');
-  kinds.n = bitsEqual(lowFolded, highFolded, 'n');
-  kinds.o = bitsEqual(lowFolded, highFolded, 'o');
-  return kinds;
+  const HalfKinds low = halfKindsAvx2(p);
+  const HalfKinds high = halfKindsAvx2(p + 32);
+  const auto join = [](std::uint32_t l, std::uint32_t h) { return (static_cast<std::uint64_t>(h) << 32) | l; };
+  return {join(low.lf, high.lf),       join(low.cr, high.cr),   join(low.space, high.space),
+          join(low.tab, high.tab),     join(low.yes, high.yes), join(low.no, high.no)};
 }
 
 #endif
 
+// The kinds by vector instructions or without: the runs are built for each,
+// so that the vector code is inlined into its caller.
+template <bool Vector>
 ByteKinds byteKinds(const std::uint8_t* p) {
 #if CHECKER_X86_64
-  if (vectorsAllowed && processorHasAvx2()) return byteKindsAvx2(p);
+  if constexpr (Vector) return byteKindsAvx2(p);
 #endif
   return byteKindsPortable(p);
 }
@@ -306,6 +319,7 @@ struct BlockLines {
 // spaces and a CR or LF, the answer and those spaces at most 255 bytes. The
 // run stops before the first line that is anything else. Holds at most
 // Capacity blocks: a caller takes its lines and starts another run.
+template <bool Vector>
 class AnswerRun {
  public:
   static constexpr std::size_t Capacity = 256;
@@ -315,24 +329,26 @@ class AnswerRun {
   // cppcheck-suppress uninitMemberVar
   AnswerRun(Bytes bytes, std::size_t start, bool jury)
       : bytes_(bytes), start_(start), jury_(jury), lineStart_(start), lastAnswer_(start) {
-    if (bytes.size() - start >= 128) next_ = byteKinds(bytes.data() + start);
+    if (bytes.size() - start >= RunLookahead) next_ = byteKinds<Vector>(bytes.data() + start);
   }
 
   // Takes in one more block; false if the block and the next one are not
   // both in the bytes, the run has stopped or is full.
   bool extend() {
     const std::size_t at = start_ + 64 * blocks_;
-    if (!open_ || blocks_ == Capacity || bytes_.size() - at < 128) return open_ = false;
+    if (!open_ || blocks_ == Capacity || bytes_.size() - at < RunLookahead) return open_ = false;
     const ByteKinds here = next_;
-    next_ = byteKinds(bytes_.data() + at + 64);
+    next_ = byteKinds<Vector>(bytes_.data() + at + 64);
     const BlockLines block = jury_ ? juryBlock(here, at) : contestantBlock(here, at);
     ends_[blocks_] = block.ends;
     linesBefore_[blocks_] = static_cast<std::uint32_t>(lines_);
     lineEnds_[blocks_] = block.lineEnds;
     lineEndsBefore_[blocks_] = static_cast<std::uint32_t>(lineEndCount_);
     ++blocks_;
-    lines_ += bitCount(block.ends);
-    lineEndCount_ += bitCount(block.lineEnds);
+    const std::size_t ends = bitCount(block.ends);
+    lines_ += ends;
+    // Mostly each line end ends a pair, and the count is known.
+    lineEndCount_ += block.lineEnds == block.ends ? ends : bitCount(block.lineEnds);
     gatherAnswers(block.starts, block.yes);
     if (!block.whole) open_ = false;
     return open_;
@@ -375,9 +391,9 @@ class AnswerRun {
     BlockLines block;
     block.starts = word & ~((word << 1) | wordCarry_);
     wordCarry_ = word >> 63;
-    const std::uint64_t yesWord = k.y & ahead(k.e, n.e, 1) & ahead(k.s, n.s, 2) & ahead(sep, sepNext, 3);
-    const std::uint64_t noWord = k.n & ahead(k.o, n.o, 1) & ahead(sep, sepNext, 2);
-    block.yes = block.starts & k.y;
+    const std::uint64_t yesWord = k.yes & ahead(sep, sepNext, 3);
+    const std::uint64_t noWord = k.no & ahead(sep, sepNext, 2);
+    block.yes = block.starts & k.yes;
     block.ends = k.lf | (k.cr & ~ahead(k.lf, n.lf, 1));
     block.lineEnds = block.ends;
     // A line holds one word: word starts and line ends take turns, a word
@@ -405,9 +421,9 @@ class AnswerRun {
     BlockLines block;
     block.starts = word & ~((word << 1) | wordCarry_);
     wordCarry_ = word >> 63;
-    const std::uint64_t yesWord = k.y & ahead(k.e, n.e, 1) & ahead(k.s, n.s, 2) & ahead(blank, blankNext, 3);
-    const std::uint64_t noWord = k.n & ahead(k.o, n.o, 1) & ahead(blank, blankNext, 2);
-    block.yes = block.starts & k.y;
+    const std::uint64_t yesWord = k.yes & ahead(blank, blankNext, 3);
+    const std::uint64_t noWord = k.no & ahead(blank, blankNext, 2);
+    block.yes = block.starts & k.yes;
     std::uint64_t bad = block.starts & ~(yesWord | noWord);
     // After an answer, past its spaces, must come the CR or LF that ends its
     // line. Adding a bit at the start of a run of spaces carries it to the
@@ -493,7 +509,8 @@ class AnswerRun {
 
 // How many leading line pairs of two runs may be consumed: all of them once a
 // mismatch is known, else those before the first mismatch.
-std::size_t agreeingPrefix(const AnswerRun& jury, const AnswerRun& contestant, bool wrongFound) {
+template <bool Vector>
+std::size_t agreeingPrefix(const AnswerRun<Vector>& jury, const AnswerRun<Vector>& contestant, bool wrongFound) {
   const std::size_t lines = std::min(jury.lines(), contestant.lines());
   if (wrongFound) return lines;
   for (std::size_t word = 0; word * 64 < lines; ++word) {
@@ -512,7 +529,8 @@ struct Position {
 // Consumes runs on both sides in step: the side with fewer lines takes the
 // next block, so neither runs ahead by more than a block. Returns whether
 // anything was consumed.
-bool takeRuns(Bytes jury, Bytes contestant, bool wrongFound, Position& at) {
+template <bool Vector>
+bool takeRunsWith(Bytes jury, Bytes contestant, bool wrongFound, Position& at) {
   bool taken = false;
   for (;;) {
     // Identical bytes need one side checked only: the common case of an
@@ -530,14 +548,14 @@ bool takeRuns(Bytes jury, Bytes contestant, bool wrongFound, Position& at) {
       }
     }
     // A run needs a block and the one after it on each side.
-    if (jury.size() - at.j < 128 || contestant.size() - at.c < 128) return taken;
-    AnswerRun juryRun(jury, at.j, true);
-    AnswerRun contestantRun(contestant, at.c, false);
+    if (jury.size() - at.j < RunLookahead || contestant.size() - at.c < RunLookahead) return taken;
+    AnswerRun<Vector> juryRun(jury, at.j, true);
+    AnswerRun<Vector> contestantRun(contestant, at.c, false);
     for (;;) {
-      AnswerRun& behind = juryRun.lines() <= contestantRun.lines() ? juryRun : contestantRun;
+      AnswerRun<Vector>& behind = juryRun.lines() <= contestantRun.lines() ? juryRun : contestantRun;
       if (behind.extend()) continue;
       // A side that has stopped may still have got ahead of the other.
-      AnswerRun& other = &behind == &juryRun ? contestantRun : juryRun;
+      AnswerRun<Vector>& other = &behind == &juryRun ? contestantRun : juryRun;
       if (other.lines() >= behind.lines() || !other.extend()) break;
     }
     const std::size_t pairs = agreeingPrefix(juryRun, contestantRun, wrongFound);
@@ -550,6 +568,21 @@ bool takeRuns(Bytes jury, Bytes contestant, bool wrongFound, Position& at) {
     taken = true;
     if (!juryRun.full() && !contestantRun.full()) return taken;
   }
+}
+
+#if CHECKER_X86_64
+// Everything a run calls is inlined here and built for AVX2.
+__attribute__((target("avx2"), flatten)) bool takeRunsAvx2(Bytes jury, Bytes contestant, bool wrongFound,
+                                                            Position& at) {
+  return takeRunsWith<true>(jury, contestant, wrongFound, at);
+}
+#endif
+
+bool takeRuns(Bytes jury, Bytes contestant, bool wrongFound, Position& at) {
+#if CHECKER_X86_64
+  if (vectorsAllowed && processorHasAvx2()) return takeRunsAvx2(jury, contestant, wrongFound, at);
+#endif
+  return takeRunsWith<false>(jury, contestant, wrongFound, at);
 }
 
 }  // namespace
