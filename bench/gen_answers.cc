@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -128,7 +129,8 @@ int main(int argc, char** argv) {
     ok = std::fwrite(juryLine.data(), 1, juryLine.size(), answer) == juryLine.size() &&
          std::fwrite(outputLine.data(), 1, outputLine.size(), output) == outputLine.size();
   }
-  ok = (std::fclose(input) == 0) & (std::fclose(answer) == 0) & (std::fclose(output) == 0) & ok;
+  // Every file is closed, whatever the others gave.
+  for (std::FILE* f : {input, answer, output}) ok = std::fclose(f) == 0 && ok;
   if (!ok) {
     std::perror("gen_answers");
     return 1;
