@@ -401,12 +401,15 @@ class AnswerRun {
     const std::uint64_t odd = prefixParity(block.starts | block.ends) ^ parityCarry_;
     parityCarry_ = std::uint64_t{0} - (odd >> 63);
     std::uint64_t bad = (block.starts & ~(yesWord | noWord)) | (block.starts & ~odd) | (block.ends & odd);
-    // Only the first line that ends here can have begun more than a block ago.
+    // Only the first line that ends here can have begun more than a block
+    // ago, and only one begun long before the block can be too long.
     if (block.ends != 0) {
-      const auto first = static_cast<unsigned>(std::countr_zero(block.ends));
-      const std::size_t end = at + first;
-      const bool crLf = bytes_[end] == '\n' && end > lineStart_ && bytes_[end - 1] == '\r';
-      if (end - lineStart_ - (crLf ? 1 : 0) > MaxLine) bad |= std::uint64_t{1} << first;
+      if (at + 63 - lineStart_ > MaxLine) {
+        const auto first = static_cast<unsigned>(std::countr_zero(block.ends));
+        const std::size_t end = at + first;
+        const bool crLf = bytes_[end] == '\n' && end > lineStart_ && bytes_[end - 1] == '\r';
+        if (end - lineStart_ - (crLf ? 1 : 0) > MaxLine) bad |= std::uint64_t{1} << first;
+      }
       lineStart_ = at + static_cast<std::size_t>(63 - std::countl_zero(block.ends)) + 1;
     }
     stopAt(bad, block);

@@ -168,6 +168,45 @@ TEST_P(AnswerScanTest, LeavesWhatOnlyTheByteLoopDecides) {
   }
 }
 
+// Lines near 255 bytes, moved along so that each ends at every byte of a
+// 64-byte block, the block edges included: the bulk runs take them exactly
+// when the byte loop would.
+TEST_P(AnswerScanTest, LongLinesEndingAtEveryByteOfABlock) {
+  struct Case {
+    const char* name;
+    std::string jury, contestant;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"255 bytes", "YES\n", std::string(252, ' ') + "YES\n", true},
+      {"256 bytes", "YES\n", std::string(253, ' ') + "YES\n", false},
+      {"255 bytes and CR LF", "NO\n", "NO" + std::string(253, ' ') + "\r\n", true},
+      {"256 bytes and CR LF", "NO\n", " NO" + std::string(253, ' ') + "\r\n", false},
+      {"255 bytes and a lone CR", "NO\n", "no" + std::string(253, ' ') + "\r", true},
+      {"256 bytes and a lone CR", "NO\n", " NO" + std::string(253, ' ') + "\r", false},
+      {"jury 255 bytes", "YES" + std::string(252, ' ') + "\n", "YES\n", true},
+      {"jury 256 bytes", "\t\tYES" + std::string(253, ' ') + "\r\n", "YES\n", false},
+  };
+  const std::string clean = repeat("YES\n", 10);
+  const std::string after = repeat("NO\nYES\n", 100);
+  for (const Case& c : cases) {
+    for (std::size_t shift = 0; shift < 64; ++shift) {
+      const std::string lead = std::string(shift, ' ') + "NO\n";
+      const std::string jury = lead + clean + c.jury + after;
+      const std::string contestant = lead + clean + c.contestant + after;
+      const std::string label = std::string(c.name) + ", shift " + std::to_string(shift);
+      const Agreed inBulk = scanRunsOnly(bytesOf(jury), bytesOf(contestant), false);
+      expectTakenPairsAgree(jury, contestant, false, inBulk, label);
+      const std::size_t before = lead.size() + clean.size();
+      if (c.taken) {
+        EXPECT_GT(inBulk.contestant, before + c.contestant.size()) << label;
+      } else {
+        EXPECT_EQ(before, inBulk.contestant) << label;
+      }
+    }
+  }
+}
+
 // Layouts the byte loop accepts: all but the last pair, whose line end the
 // scans cannot be sure of, are taken, however the lines are laid out. Each
 // layout repeats its lines until well past a run's capacity.
