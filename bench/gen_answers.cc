@@ -36,20 +36,34 @@ std::uint64_t nextRandom() {  // xorshift64: fast and repeatable
   return state;
 }
 
-enum class Layout { Identical, Messy, LeadSpace4, LoneCr4, JuryBlanks4, CrSpace7, RandomMix, JuryBlankLine,
-                    LoneCr, LongLines };
+enum class Layout {
+  Identical,
+  Messy,
+  LeadSpace4,
+  LoneCr4,
+  JuryBlanks4,
+  CrSpace7,
+  RandomMix,
+  JuryBlankLine,
+  LoneCr,
+  LongLines
+};
 
 struct LayoutName {
   const char* name;
   Layout layout;
 };
 
-constexpr LayoutName layoutNames[] = {
-    {"identical", Layout::Identical},     {"messy", Layout::Messy},
-    {"lead-space-4", Layout::LeadSpace4}, {"lone-cr-4", Layout::LoneCr4},
-    {"jury-blanks-4", Layout::JuryBlanks4}, {"cr-space-7", Layout::CrSpace7},
-    {"random-mix", Layout::RandomMix},    {"jury-blank-line", Layout::JuryBlankLine},
-    {"lone-cr", Layout::LoneCr},          {"long-lines", Layout::LongLines}};
+constexpr LayoutName layoutNames[] = {{"identical", Layout::Identical},
+                                      {"messy", Layout::Messy},
+                                      {"lead-space-4", Layout::LeadSpace4},
+                                      {"lone-cr-4", Layout::LoneCr4},
+                                      {"jury-blanks-4", Layout::JuryBlanks4},
+                                      {"cr-space-7", Layout::CrSpace7},
+                                      {"random-mix", Layout::RandomMix},
+                                      {"jury-blank-line", Layout::JuryBlankLine},
+                                      {"lone-cr", Layout::LoneCr},
+                                      {"long-lines", Layout::LongLines}};
 
 std::string cased(const char* word, std::uint64_t bits) {
   std::string out = word;
@@ -66,7 +80,8 @@ void makeLines(Layout layout, long long i, std::string& jury, std::string& outpu
   jury = std::string(word) + "\n";
   output = jury;
   switch (layout) {
-    case Layout::Identical: break;
+    case Layout::Identical:
+      break;
     case Layout::Messy:
       output = cased(word, r >> 8) + std::string((r >> 4) & 3, ' ') + "\r\n";
       break;
@@ -89,8 +104,12 @@ void makeLines(Layout layout, long long i, std::string& jury, std::string& outpu
                ends[(r >> 16) & 3];
       break;
     }
-    case Layout::JuryBlankLine: jury += "\n"; break;
-    case Layout::LoneCr: output = std::string(word) + "\r"; break;
+    case Layout::JuryBlankLine:
+      jury += "\n";
+      break;
+    case Layout::LoneCr:
+      output = std::string(word) + "\r";
+      break;
     case Layout::LongLines: {
       const std::size_t pad = 255 - std::strlen(word);
       const std::size_t before = static_cast<std::size_t>((r >> 8) % (pad + 1));

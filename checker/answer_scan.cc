@@ -215,7 +215,7 @@ __attribute__((target("avx2"))) std::uint32_t bitsOf(__m256i v) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
 }
 
-__attribute__((target("avx2"))) __m256i is(__m256i x, char byte) {
+__attribute__((target("avx2"))) __m256i equalTo(__m256i x, char byte) {
   return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(byte));
 }
 
@@ -228,21 +228,24 @@ __attribute__((target("avx2"))) HalfKinds halfKindsAvx2(const std::uint8_t* p) {
   const __m256i f1 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), caseBit);
   const __m256i f2 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2)), caseBit);
   HalfKinds kinds;
-  kinds.lf = bitsOf(is(v, '\n'));
-  kinds.cr = bitsOf(is(v, '\r'));
-  kinds.space = bitsOf(is(v, ' '));
-  kinds.tab = bitsOf(is(v, '\t'));
-  kinds.yes = bitsOf(_mm256_and_si256(_mm256_and_si256(is(f0, 'y'), is(f1, 'e')), is(f2, 's')));
-  kinds.no = bitsOf(_mm256_and_si256(is(f0, 'n'), is(f1, 'o')));
+  kinds.lf = bitsOf(equalTo(v, '\n'));
+  kinds.cr = bitsOf(equalTo(v, '\r'));
+  kinds.space = bitsOf(equalTo(v, ' '));
+  kinds.tab = bitsOf(equalTo(v, '\t'));
+  kinds.yes =
+      bitsOf(_mm256_and_si256(_mm256_and_si256(equalTo(f0, 'y'), equalTo(f1, 'e')), equalTo(f2, 's')));
+  kinds.no = bitsOf(_mm256_and_si256(equalTo(f0, 'n'), equalTo(f1, 'o')));
   return kinds;
 }
 
 __attribute__((target("avx2"))) ByteKinds byteKindsAvx2(const std::uint8_t* p) {
   const HalfKinds low = halfKindsAvx2(p);
   const HalfKinds high = halfKindsAvx2(p + 32);
-  const auto join = [](std::uint32_t l, std::uint32_t h) { return (static_cast<std::uint64_t>(h) << 32) | l; };
-  return {join(low.lf, high.lf),       join(low.cr, high.cr),   join(low.space, high.space),
-          join(low.tab, high.tab),     join(low.yes, high.yes), join(low.no, high.no)};
+  const auto join = [](std::uint32_t l, std::uint32_t h) {
+    return (static_cast<std::uint64_t>(h) << 32) | l;
+  };
+  return {join(low.lf, high.lf),   join(low.cr, high.cr),   join(low.space, high.space),
+          join(low.tab, high.tab), join(low.yes, high.yes), join(low.no, high.no)};
 }
 
 #endif
@@ -355,7 +358,7 @@ class AnswerRun {
   }
 
   bool full() const { return blocks_ == Capacity; }
-  std::size_t lines() const { return lines_; }  // whole lines, ended in the run
+  std::size_t lines() const { return lines_; }               // whole lines, ended in the run
   const std::uint64_t* answers() const { return answers_; }  // bit t: line t is yes
 
   // The offset just after line `count` - 1 ends (count >= 1), and how many
@@ -513,7 +516,8 @@ class AnswerRun {
 // How many leading line pairs of two runs may be consumed: all of them once a
 // mismatch is known, else those before the first mismatch.
 template <bool Vector>
-std::size_t agreeingPrefix(const AnswerRun<Vector>& jury, const AnswerRun<Vector>& contestant, bool wrongFound) {
+std::size_t agreeingPrefix(const AnswerRun<Vector>& jury, const AnswerRun<Vector>& contestant,
+                           bool wrongFound) {
   const std::size_t lines = std::min(jury.lines(), contestant.lines());
   if (wrongFound) return lines;
   for (std::size_t word = 0; word * 64 < lines; ++word) {
@@ -576,12 +580,15 @@ bool takeRunsWith(Bytes jury, Bytes contestant, bool wrongFound, Position& at) {
 #if CHECKER_X86_64
 // Everything a run calls is inlined here and built for AVX2.
 __attribute__((target("avx2"), flatten)) bool takeRunsAvx2(Bytes jury, Bytes contestant, bool wrongFound,
-                                                            Position& at) {
+                                                           Position& at) {
   return takeRunsWith<true>(jury, contestant, wrongFound, at);
 }
 #endif
 
 bool takeRuns(Bytes jury, Bytes contestant, bool wrongFound, Position& at) {
+  // Too few bytes for either way of taking lines in bulk: the processor is
+  // not even asked, which a one-line test would pay for at every start.
+  if (jury.size() - at.j < 8 || contestant.size() - at.c < 8) return false;
 #if CHECKER_X86_64
   if (vectorsAllowed && processorHasAvx2()) return takeRunsAvx2(jury, contestant, wrongFound, at);
 #endif
@@ -596,7 +603,9 @@ std::size_t cleanCommonPrefixPortable(Bytes jury, Bytes contestant) {
   return cleanPrefixFrom(jury.data(), contestant.data(), {}, std::min(jury.size(), contestant.size())).bytes;
 }
 
-std::size_t cleanCommonPrefix(Bytes jury, Bytes contestant) { return cleanCommonPrefixOf(jury, contestant).bytes; }
+std::size_t cleanCommonPrefix(Bytes jury, Bytes contestant) {
+  return cleanCommonPrefixOf(jury, contestant).bytes;
+}
 
 Agreed scanRunsOnly(Bytes jury, Bytes contestant, bool wrongFound) {
   Position at;
@@ -610,9 +619,10 @@ LineScan scanJuryLine(Bytes bytes) {
   std::size_t start = 0;
   std::size_t lineEnds = 0;
   while (start < bytes.size() && isBlank(bytes[start])) {
-    // A blank ends the loop only where a non-blank follows, so a CR here
-    // always has its next byte in `bytes`.
-    if (bytes[start] == '\n' || (bytes[start] == '\r' && start + 1 < bytes.size() && bytes[start + 1] != '\n')) {
+    // A CR last in `bytes` goes uncounted, but then no line follows it here
+    // and nothing is taken.
+    if (bytes[start] == '\n' ||
+        (bytes[start] == '\r' && start + 1 < bytes.size() && bytes[start + 1] != '\n')) {
       ++lineEnds;
     }
     ++start;

@@ -96,7 +96,7 @@ Generated generate(std::mt19937& random, int kind, std::size_t lines) {
         case 9: line = (yes ? "yes\r" : "no\r"); break;                   // a lone CR ends the line
         case 10: line = " " + line; break;                                // a leading space
         case 13: line = yes ? "no\r" : " YES\n"; break;                   // the first mismatch
-        case 14: line = std::string(253, ' ') + word + "  \r\n"; break;    // over 255 bytes
+        case 14: line = std::string(253, ' ') + word + "  \r\n"; break;   // over 255 bytes
         case 15: juryLine = word + " \t\r\n"; break;                      // a jury line with a tab
         case 16: juryLine = "\t" + word + std::string(256 - word.size(), ' ') + "\n"; break;  // too long
         case 17: line = "YES NO YES\n"; break;                            // three answers on a line
