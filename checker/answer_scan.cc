@@ -20,6 +20,14 @@ constexpr std::size_t MaxLine = 255;
 
 bool vectorsAllowed = true;
 
+// Without a processor-specific flag std::popcount becomes a library call.
+std::size_t bitCount(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+}
+
 // ---- Identical runs of clean lines ----
 
 // The end of a clean line at `i` that both sides hold, or `i` if there is none.
@@ -42,11 +50,19 @@ std::size_t cleanLineEnd(const std::uint8_t* a, const std::uint8_t* b, std::size
   return std::memcmp(a + i, b + i, j - i) == 0 ? j : i;
 }
 
-std::size_t cleanPrefixFrom(const std::uint8_t* a, const std::uint8_t* b, std::size_t i, std::size_t n) {
+// The bytes of a run of clean lines both sides hold, and how many lines:
+// each ends with one LF.
+struct CleanPrefix {
+  std::size_t bytes = 0, lines = 0;
+};
+
+// Goes on from `start`, where `lines` lines have been passed already.
+CleanPrefix cleanPrefixFrom(const std::uint8_t* a, const std::uint8_t* b, CleanPrefix start, std::size_t n) {
   for (;;) {
-    const std::size_t end = cleanLineEnd(a, b, i, n);
-    if (end == i) return i;
-    i = end;
+    const std::size_t end = cleanLineEnd(a, b, start.bytes, n);
+    if (end == start.bytes) return start;
+    start.bytes = end;
+    ++start.lines;
   }
 }
 
@@ -56,8 +72,9 @@ std::size_t cleanPrefixFrom(const std::uint8_t* a, const std::uint8_t* b, std::s
 // O -> CR or LF, CR -> LF. The seven bytes have distinct low nibbles, so one
 // table lookup on the low nibble names a byte's class, and another the classes
 // that may follow it. Class bits: Y 1, E 2, S 4, N 8, O 16, CR 32, LF 64.
-// Returns how many leading bytes, in whole 32-byte blocks, are clean and equal.
-__attribute__((target("avx2"))) std::size_t cleanBlocksAvx2(const std::uint8_t* a, const std::uint8_t* b,
+// Returns how many leading bytes, in whole 32-byte blocks, are clean and
+// equal, and how many LFs they hold.
+__attribute__((target("avx2"))) CleanPrefix cleanBlocksAvx2(const std::uint8_t* a, const std::uint8_t* b,
                                                             std::size_t n) {
   const __m256i identity = _mm256_setr_epi8(  // the byte each low nibble stands for; -1 where none
       -1, -1, -1, 'S', -1, 'E', -1, -1, -1, 'Y', '\n', -1, -1, '\r', 'N', 'O', -1, -1, -1, 'S', -1, 'E', -1, -1,
@@ -68,7 +85,9 @@ __attribute__((target("avx2"))) std::size_t cleanBlocksAvx2(const std::uint8_t* 
                                              4, 0, 0, 0, 2, 9, 0, 0, 64, 16, 96);
   const __m256i lowNibble = _mm256_set1_epi8(0x0F);
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i lf = _mm256_set1_epi8('\n');
   std::size_t i = 0;
+  std::size_t lineFeeds = 0;
   // Byte i + 32, the successor of the block's last byte, must be readable too.
   while (i + 33 <= n) {
     const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
@@ -81,9 +100,10 @@ __attribute__((target("avx2"))) std::size_t cleanBlocksAvx2(const std::uint8_t* 
     const __m256i good = _mm256_andnot_si256(_mm256_cmpeq_epi8(follows, zero),
                                              _mm256_and_si256(known, _mm256_cmpeq_epi8(va, vb)));
     if (static_cast<std::uint32_t>(_mm256_movemask_epi8(good)) != 0xFFFFFFFFu) break;
+    lineFeeds += bitCount(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(va, lf))));
     i += 32;
   }
-  return i;
+  return {i, lineFeeds};
 }
 
 // Asked of the processor on first use rather than through the compiler's
@@ -111,6 +131,22 @@ bool processorHasAvx2() {
 
 #endif
 
+CleanPrefix cleanCommonPrefixOf(Bytes jury, Bytes contestant) {
+  const std::size_t n = std::min(jury.size(), contestant.size());
+  const std::uint8_t* a = jury.data();
+  const std::uint8_t* b = contestant.data();
+#if CHECKER_X86_64
+  if (vectorsAllowed && n >= 64 && (a[0] == 'Y' || a[0] == 'N') && processorHasAvx2()) {
+    // The checked bytes hold only clean text; its whole lines end at the last
+    // LF, and the portable scan goes on from there.
+    CleanPrefix blocks = cleanBlocksAvx2(a, b, n);
+    while (blocks.bytes > 0 && a[blocks.bytes - 1] != '\n') --blocks.bytes;
+    return cleanPrefixFrom(a, b, blocks, n);
+  }
+#endif
+  return cleanPrefixFrom(a, b, {}, n);
+}
+
 // ---- One line at a time ----
 
 // Bytes that differ from a lower-case letter only in case; `lower` is one of
@@ -136,131 +172,108 @@ LineScan scanLineAt(Bytes bytes, std::size_t start) {
   }
   while (i < size && bytes[i] == ' ') ++i;
   if (i >= size || i - start > MaxLine) return {};
-  if (bytes[i] == '\n') return {answer, i + 1 - start};
+  if (bytes[i] == '\n') return {answer, i + 1 - start, 1};
   if (bytes[i] != '\r' || i + 1 >= size) return {};  // after a CR, an LF may be still unread
-  return {answer, i + (bytes[i + 1] == '\n' ? 2 : 1) - start};
+  return {answer, i + (bytes[i + 1] == '\n' ? 2 : 1) - start, 1};
 }
 
 // ---- Many lines at a time ----
 
-// Lines of `(yes|no) *` in any letter case, no leading space, ended by LF or
-// CR LF, follow one automaton: LF -> y or n, y -> e -> s, n -> o; s, o and
-// space -> space, CR or LF; CR -> LF. Each of the eight bytes (and its other
-// case) has a low nibble of its own, so a lookup on the low nibble names a
-// byte's class, and another the classes that may follow it.
-enum : std::uint8_t { ClassY = 1, ClassE = 2, ClassS = 4, ClassN = 8, ClassO = 16, ClassCr = 32, ClassLf = 64,
-                      ClassSpace = 128 };
-constexpr std::uint8_t AfterWord = ClassSpace | ClassCr | ClassLf;
-
-struct ClassTables {
-  std::uint8_t classOf[256] = {};
-  std::uint8_t mayFollow[256] = {};  // by class bit's byte value; only the eight bits are used
+// Where the bytes of one 64-byte block are of the few kinds the rule cares
+// about: bit k for byte k. The words start where the bytes from k on spell
+// them in either case, so two bytes past the block are read too.
+struct ByteKinds {
+  std::uint64_t lf = 0, cr = 0, space = 0, tab = 0, yes = 0, no = 0;
 };
 
-constexpr ClassTables makeClassTables() {
-  ClassTables t;
-  const struct {
-    std::uint8_t byte, cls, next;
-  } rows[] = {{'y', ClassY, ClassE},  {'e', ClassE, ClassS},   {'s', ClassS, AfterWord},
-              {'n', ClassN, ClassO},  {'o', ClassO, AfterWord}, {'\r', ClassCr, ClassLf},
-              {'\n', ClassLf, ClassY | ClassN}, {' ', ClassSpace, AfterWord}};
-  for (const auto& row : rows) {
-    t.classOf[row.byte] = row.cls;
-    if (row.byte >= 'a') t.classOf[row.byte - 0x20] = row.cls;
-    t.mayFollow[row.cls] = row.next;
-  }
-  return t;
-}
+// A block and the next one, whose words may reach two bytes beyond it.
+constexpr std::size_t RunLookahead = 130;
 
-constexpr ClassTables classTables = makeClassTables();
-
-// What one 64-byte block holds: bit k of each mask for byte k.
-struct Block {
-  bool clean = false;      // every byte is of the automaton and may be followed by the next one
-  std::uint64_t lf = 0;    // line feeds
-  std::uint64_t starts = 0;  // y or n: the first byte of each line
-  std::uint64_t yes = 0;     // y
-};
-
-// Reads 65 bytes: the successor of the last byte decides its fate too.
-Block classifyBlockPortable(const std::uint8_t* p) {
-  Block block;
-  bool clean = true;
-  std::uint8_t cls = classTables.classOf[p[0]];
+ByteKinds byteKindsPortable(const std::uint8_t* p) {
+  ByteKinds kinds;
   for (unsigned k = 0; k < 64; ++k) {
-    const std::uint8_t next = classTables.classOf[p[k + 1]];
-    clean = clean && cls != 0 && (classTables.mayFollow[cls] & next) != 0;
     const std::uint64_t bit = std::uint64_t{1} << k;
-    if (cls == ClassLf) block.lf |= bit;
-    if (cls == ClassY || cls == ClassN) block.starts |= bit;
-    if (cls == ClassY) block.yes |= bit;
-    cls = next;
+    const std::uint8_t byte = p[k];
+    if (byte == '\n') kinds.lf |= bit;
+    if (byte == '\r') kinds.cr |= bit;
+    if (byte == ' ') kinds.space |= bit;
+    if (byte == '\t') kinds.tab |= bit;
+    if (isLetter(byte, 'y') && isLetter(p[k + 1], 'e') && isLetter(p[k + 2], 's')) kinds.yes |= bit;
+    if (isLetter(byte, 'n') && isLetter(p[k + 1], 'o')) kinds.no |= bit;
   }
-  block.clean = clean;
-  return block;
+  return kinds;
 }
 
 #if CHECKER_X86_64
 
-__attribute__((target("avx2"))) std::uint32_t classifyHalfAvx2(const std::uint8_t* p, std::uint32_t& lf,
-                                                               std::uint32_t& starts, std::uint32_t& yes) {
-  // By low nibble: the byte (letters lower-cased) and its class; -1 and 0 where none.
-  const __m256i identity = _mm256_setr_epi8(' ', -1, -1, 's', -1, 'e', -1, -1, -1, 'y', '\n', -1, -1, '\r', 'n',
-                                            'o', ' ', -1, -1, 's', -1, 'e', -1, -1, -1, 'y', '\n', -1, -1, '\r',
-                                            'n', 'o');
-  const __m256i caseBit = _mm256_setr_epi8(0, 0, 0, 0x20, 0, 0x20, 0, 0, 0, 0x20, 0, 0, 0, 0, 0x20, 0x20, 0, 0, 0,
-                                           0x20, 0, 0x20, 0, 0, 0, 0x20, 0, 0, 0, 0, 0x20, 0x20);
-  const auto c = [](std::uint8_t v) { return static_cast<char>(v); };
-  const __m256i classOf = _mm256_setr_epi8(
-      c(ClassSpace), 0, 0, c(ClassS), 0, c(ClassE), 0, 0, 0, c(ClassY), c(ClassLf), 0, 0, c(ClassCr), c(ClassN),
-      c(ClassO), c(ClassSpace), 0, 0, c(ClassS), 0, c(ClassE), 0, 0, 0, c(ClassY), c(ClassLf), 0, 0, c(ClassCr),
-      c(ClassN), c(ClassO));
-  const __m256i mayFollow = _mm256_setr_epi8(
-      c(AfterWord), 0, 0, c(AfterWord), 0, c(ClassS), 0, 0, 0, c(ClassE), c(ClassY | ClassN), 0, 0, c(ClassLf),
-      c(ClassO), c(AfterWord), c(AfterWord), 0, 0, c(AfterWord), 0, c(ClassS), 0, 0, 0, c(ClassE),
-      c(ClassY | ClassN), 0, 0, c(ClassLf), c(ClassO), c(AfterWord));
-  const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+// The kinds of 32 bytes; bit k for byte k.
+struct HalfKinds {
+  std::uint32_t lf, cr, space, tab, yes, no;
+};
+
+__attribute__((target("avx2"))) std::uint32_t bitsOf(__m256i v) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+}
+
+__attribute__((target("avx2"))) __m256i equalTo(__m256i x, char byte) {
+  return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(byte));
+}
+
+__attribute__((target("avx2"))) HalfKinds halfKindsAvx2(const std::uint8_t* p) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-  const __m256i nibbles = _mm256_and_si256(v, lowNibble);
-  const __m256i folded = _mm256_or_si256(v, _mm256_shuffle_epi8(caseBit, nibbles));
-  const __m256i known = _mm256_cmpeq_epi8(folded, _mm256_shuffle_epi8(identity, nibbles));
-  const __m256i follows = _mm256_and_si256(_mm256_shuffle_epi8(mayFollow, nibbles),
-                                           _mm256_shuffle_epi8(classOf, _mm256_and_si256(next, lowNibble)));
-  const __m256i bad = _mm256_or_si256(_mm256_cmpeq_epi8(follows, _mm256_setzero_si256()),
-                                      _mm256_cmpeq_epi8(known, _mm256_setzero_si256()));
-  const __m256i isYes = _mm256_cmpeq_epi8(folded, _mm256_set1_epi8('y'));
-  const __m256i isNo = _mm256_cmpeq_epi8(folded, _mm256_set1_epi8('n'));
-  lf = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
-  yes = static_cast<std::uint32_t>(_mm256_movemask_epi8(isYes));
-  starts = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(isYes, isNo)));
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(bad));
+  // Or-ing in the case bit makes each of y, e, s, n, o equal its lower case
+  // and nothing else.
+  const __m256i caseBit = _mm256_set1_epi8(0x20);
+  const __m256i f0 = _mm256_or_si256(v, caseBit);
+  const __m256i f1 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), caseBit);
+  const __m256i f2 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2)), caseBit);
+  HalfKinds kinds;
+  kinds.lf = bitsOf(equalTo(v, '\n'));
+  kinds.cr = bitsOf(equalTo(v, '\r'));
+  kinds.space = bitsOf(equalTo(v, ' '));
+  kinds.tab = bitsOf(equalTo(v, '\t'));
+  kinds.yes =
+      bitsOf(_mm256_and_si256(_mm256_and_si256(equalTo(f0, 'y'), equalTo(f1, 'e')), equalTo(f2, 's')));
+  kinds.no = bitsOf(_mm256_and_si256(equalTo(f0, 'n'), equalTo(f1, 'o')));
+  return kinds;
 }
 
-__attribute__((target("avx2"))) Block classifyBlockAvx2(const std::uint8_t* p) {
-  std::uint32_t lf0, starts0, yes0, lf1, starts1, yes1;
-  const std::uint32_t bad = classifyHalfAvx2(p, lf0, starts0, yes0) | classifyHalfAvx2(p + 32, lf1, starts1, yes1);
-  const auto join = [](std::uint32_t low, std::uint32_t high) {
-    return (static_cast<std::uint64_t>(high) << 32) | low;
+__attribute__((target("avx2"))) ByteKinds byteKindsAvx2(const std::uint8_t* p) {
+  const HalfKinds low = halfKindsAvx2(p);
+  const HalfKinds high = halfKindsAvx2(p + 32);
+  const auto join = [](std::uint32_t l, std::uint32_t h) {
+    return (static_cast<std::uint64_t>(h) << 32) | l;
   };
-  return {bad == 0, join(lf0, lf1), join(starts0, starts1), join(yes0, yes1)};
+  return {join(low.lf, high.lf),   join(low.cr, high.cr),   join(low.space, high.space),
+          join(low.tab, high.tab), join(low.yes, high.yes), join(low.no, high.no)};
 }
 
 #endif
 
-Block classifyBlock(const std::uint8_t* p) {
+// The kinds by vector instructions or without: the runs are built for each,
+// so that the vector code is inlined into its caller.
+template <bool Vector>
+ByteKinds byteKinds(const std::uint8_t* p) {
 #if CHECKER_X86_64
-  if (vectorsAllowed && processorHasAvx2()) return classifyBlockAvx2(p);
+  if constexpr (Vector) return byteKindsAvx2(p);
 #endif
-  return classifyBlockPortable(p);
+  return byteKindsPortable(p);
 }
 
-// Without a processor-specific flag std::popcount becomes a library call.
-std::size_t bitCount(std::uint64_t x) {
-  x = x - ((x >> 1) & 0x5555555555555555u);
-  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+// Bit k set where an odd number of bits of x lie at or below k.
+std::uint64_t prefixParity(std::uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
+// Bit k set where byte k + by has the kind: `next` holds the following block.
+std::uint64_t ahead(std::uint64_t here, std::uint64_t next, unsigned by) {
+  return (here >> by) | (next << (64 - by));
 }
 
 // For a byte of line starts and the yes lines among them: the yes bits in the
@@ -292,40 +305,171 @@ constexpr AnswerTables makeAnswerTables() {
 
 constexpr AnswerTables answerTables = makeAnswerTables();
 
-// The answers of a run of clean lines on one side, gathered a 64-byte block
-// at a time. A block must hold a line feed, so no line in the run reaches 255
-// bytes. Holds at most Capacity blocks: a caller takes its lines and starts
-// another run.
+// What one block adds to a run: bit k for byte k.
+struct BlockLines {
+  std::uint64_t starts = 0;    // the first letter of each answer
+  std::uint64_t yes = 0;       // those of yes answers
+  std::uint64_t ends = 0;      // the last byte of each line's end; a pair ends just after it
+  std::uint64_t lineEnds = 0;  // LF, and CR with no LF after it: what a line count counts
+  bool whole = true;           // false: the run stops in this block, its later bits are cleared
+};
+
+// The answers of a run of lines on one side, gathered a 64-byte block at a
+// time from bit masks of the bytes' kinds, the way the byte loop would read
+// them. A contestant line is ` *(yes|no) *` in any case, then LF, CR LF or a
+// lone CR, at most 255 bytes before its end. The jury side skips blanks
+// (spaces, tabs, CR, LF) before each answer, and an answer is followed by
+// spaces and a CR or LF, the answer and those spaces at most 255 bytes. The
+// run stops before the first line that is anything else. Holds at most
+// Capacity blocks: a caller takes its lines and starts another run.
+template <bool Vector>
 class AnswerRun {
  public:
   static constexpr std::size_t Capacity = 256;
 
   // The per-block arrays are written as blocks come in and read only below
-  // blocks_; clearing 3 KiB for every run would cost more than the run.
+  // blocks_; clearing them for every run would cost more than the run.
   // cppcheck-suppress uninitMemberVar
-  AnswerRun(Bytes bytes, std::size_t start) : bytes_(bytes), start_(start) {
-    const std::uint8_t first = classTables.classOf[start < bytes.size() ? bytes[start] : 0];
-    open_ = first == ClassY || first == ClassN;
+  AnswerRun(Bytes bytes, std::size_t start, bool jury)
+      : bytes_(bytes), start_(start), jury_(jury), lineStart_(start), lastAnswer_(start) {
+    if (bytes.size() - start >= RunLookahead) next_ = byteKinds<Vector>(bytes.data() + start);
   }
 
-  // Takes in one more block; false if it is not whole in the bytes (with its
-  // successor), not clean, holds no line feed, or the run is full.
+  // Takes in one more block; false if the block and the next one are not
+  // both in the bytes, the run has stopped or is full.
   bool extend() {
     const std::size_t at = start_ + 64 * blocks_;
-    if (!open_ || blocks_ == Capacity || bytes_.size() - start_ < 64 * blocks_ + 65) return open_ = false;
-    const Block block = classifyBlock(bytes_.data() + at);
-    if (!block.clean || block.lf == 0) return open_ = false;
-    lineFeeds_[blocks_] = block.lf;
+    if (!open_ || blocks_ == Capacity || bytes_.size() - at < RunLookahead) return open_ = false;
+    const ByteKinds here = next_;
+    next_ = byteKinds<Vector>(bytes_.data() + at + 64);
+    const BlockLines block = jury_ ? juryBlock(here, at) : contestantBlock(here, at);
+    ends_[blocks_] = block.ends;
     linesBefore_[blocks_] = static_cast<std::uint32_t>(lines_);
+    lineEnds_[blocks_] = block.lineEnds;
+    lineEndsBefore_[blocks_] = static_cast<std::uint32_t>(lineEndCount_);
     ++blocks_;
-    lines_ += bitCount(block.lf);
-    // The answer bits gather in a register a byte of the block at a time,
-    // through a table, without a branch that depends on the data.
+    const std::size_t ends = bitCount(block.ends);
+    lines_ += ends;
+    // Mostly each line end ends a pair, and the count is known.
+    lineEndCount_ += block.lineEnds == block.ends ? ends : bitCount(block.lineEnds);
+    gatherAnswers(block.starts, block.yes);
+    if (!block.whole) open_ = false;
+    return open_;
+  }
+
+  bool full() const { return blocks_ == Capacity; }
+  std::size_t lines() const { return lines_; }               // whole lines, ended in the run
+  const std::uint64_t* answers() const { return answers_; }  // bit t: line t is yes
+
+  // The offset just after line `count` - 1 ends (count >= 1), and how many
+  // line ends the bytes from the start up to there hold.
+  std::size_t endOfLines(std::size_t count, std::size_t& lineEnds) const {
+    std::size_t block = 0;
+    while (block + 1 < blocks_ && linesBefore_[block + 1] < count) ++block;
+    std::uint64_t mask = ends_[block];
+    for (std::size_t skip = count - 1 - linesBefore_[block]; skip > 0; --skip) mask &= mask - 1;
+    const auto bit = static_cast<unsigned>(std::countr_zero(mask));
+    const std::uint64_t upToBit = bit == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << bit) - 1;
+    lineEnds = lineEndsBefore_[block] + bitCount(lineEnds_[block] & upToBit);
+    return start_ + 64 * block + bit + 1;
+  }
+
+ private:
+  // Clears the bits at and after the first bad byte.
+  static void stopAt(std::uint64_t bad, BlockLines& block) {
+    if (bad == 0) return;
+    const std::uint64_t before = (std::uint64_t{1} << std::countr_zero(bad)) - 1;
+    block.starts &= before;
+    block.yes &= before;
+    block.ends &= before;
+    block.lineEnds &= before;
+    block.whole = false;
+  }
+
+  BlockLines contestantBlock(const ByteKinds& k, std::size_t at) {
+    const ByteKinds& n = next_;
+    const std::uint64_t sep = k.space | k.cr | k.lf;
+    const std::uint64_t sepNext = n.space | n.cr | n.lf;
+    const std::uint64_t word = ~sep;
+    BlockLines block;
+    block.starts = word & ~((word << 1) | wordCarry_);
+    wordCarry_ = word >> 63;
+    const std::uint64_t yesWord = k.yes & ahead(sep, sepNext, 3);
+    const std::uint64_t noWord = k.no & ahead(sep, sepNext, 2);
+    block.yes = block.starts & k.yes;
+    block.ends = k.lf | (k.cr & ~ahead(k.lf, n.lf, 1));
+    block.lineEnds = block.ends;
+    // A line holds one word: word starts and line ends take turns, a word
+    // first, which the parity of the events so far tells.
+    const std::uint64_t odd = prefixParity(block.starts | block.ends) ^ parityCarry_;
+    parityCarry_ = std::uint64_t{0} - (odd >> 63);
+    std::uint64_t bad = (block.starts & ~(yesWord | noWord)) | (block.starts & ~odd) | (block.ends & odd);
+    // Only the first line that ends here can have begun more than a block
+    // ago, and only one begun long before the block can be too long.
+    if (block.ends != 0) {
+      if (at + 63 - lineStart_ > MaxLine) {
+        const auto first = static_cast<unsigned>(std::countr_zero(block.ends));
+        const std::size_t end = at + first;
+        const bool crLf = bytes_[end] == '\n' && end > lineStart_ && bytes_[end - 1] == '\r';
+        if (end - lineStart_ - (crLf ? 1 : 0) > MaxLine) bad |= std::uint64_t{1} << first;
+      }
+      lineStart_ = at + static_cast<std::size_t>(63 - std::countl_zero(block.ends)) + 1;
+    }
+    stopAt(bad, block);
+    return block;
+  }
+
+  BlockLines juryBlock(const ByteKinds& k, std::size_t at) {
+    const ByteKinds& n = next_;
+    const std::uint64_t blank = k.space | k.tab | k.cr | k.lf;
+    const std::uint64_t blankNext = n.space | n.tab | n.cr | n.lf;
+    const std::uint64_t word = ~blank;
+    BlockLines block;
+    block.starts = word & ~((word << 1) | wordCarry_);
+    wordCarry_ = word >> 63;
+    const std::uint64_t yesWord = k.yes & ahead(blank, blankNext, 3);
+    const std::uint64_t noWord = k.no & ahead(blank, blankNext, 2);
+    block.yes = block.starts & k.yes;
+    std::uint64_t bad = block.starts & ~(yesWord | noWord);
+    // After an answer, past its spaces, must come the CR or LF that ends its
+    // line. Adding a bit at the start of a run of spaces carries it to the
+    // first byte after the run.
+    const std::uint64_t afterWord = ((word & ahead(blank, blankNext, 1)) << 1) | afterWordCarry_;
+    afterWordCarry_ = (word & ahead(blank, blankNext, 1)) >> 63;
+    const std::uint64_t fromSpace = afterWord & k.space;
+    std::uint64_t sum = fromSpace + k.space;
+    std::uint64_t carry = sum < fromSpace ? 1 : 0;
+    const std::uint64_t withCarry = sum + spaceCarry_;
+    carry |= withCarry < sum ? 1 : 0;
+    sum = withCarry;
+    spaceCarry_ = carry;
+    const std::uint64_t lineEndAfter = (sum & ~k.space) | (afterWord & ~k.space);
+    bad |= lineEndAfter & ~(k.cr | k.lf);
+    const std::uint64_t lfNext = ahead(k.lf, n.lf, 1);
+    const std::uint64_t crLf = lineEndAfter & k.cr & lfNext;
+    block.ends = (lineEndAfter & ~crLf) | (crLf << 1) | endCarry_;
+    endCarry_ = crLf >> 63;
+    block.lineEnds = k.lf | (k.cr & ~lfNext);
+    // Only the first line that ends here can have its answer more than a
+    // block back.
+    if (lineEndAfter != 0) {
+      const auto first = static_cast<unsigned>(std::countr_zero(lineEndAfter));
+      const std::uint64_t below = (std::uint64_t{1} << first) - 1;
+      if ((block.starts & below) == 0 && at + first - lastAnswer_ > MaxLine) bad |= std::uint64_t{1} << first;
+    }
+    if (block.starts != 0) lastAnswer_ = at + static_cast<std::size_t>(63 - std::countl_zero(block.starts));
+    stopAt(bad, block);
+    return block;
+  }
+
+  // The answer bits gather in a register a byte of the block at a time,
+  // through a table, without a branch that depends on the data.
+  void gatherAnswers(std::uint64_t startBits, std::uint64_t yesBits) {
     std::uint64_t word = answers_[answerCount_ >> 6];
     unsigned fill = answerCount_ & 63;
     for (unsigned k = 0; k < 64; k += 8) {
-      const auto starts = static_cast<unsigned>((block.starts >> k) & 0xFF);
-      const auto yes = static_cast<unsigned>((block.yes >> k) & 0xFF);
+      const auto starts = static_cast<unsigned>((startBits >> k) & 0xFF);
+      const auto yes = static_cast<unsigned>((yesBits >> k) & 0xFF);
       const std::uint64_t bits = answerTables.compressed[(starts << 8) | yes];
       const unsigned count = answerTables.count[starts];
       word |= bits << fill;
@@ -339,38 +483,41 @@ class AnswerRun {
     }
     answers_[answerCount_ >> 6] = word;
     answerCount_ = (answerCount_ & ~std::size_t{63}) | fill;
-    return true;
   }
 
-  bool full() const { return blocks_ == Capacity; }
-  std::size_t lines() const { return lines_; }  // whole lines, ended by their LF
-  const std::uint64_t* answers() const { return answers_; }  // bit t: line t is yes
-
-  // The offset just after the LF of line `count` - 1 (count >= 1).
-  std::size_t endOfLines(std::size_t count) const {
-    std::size_t block = 0;
-    while (block + 1 < blocks_ && linesBefore_[block + 1] < count) ++block;
-    std::uint64_t mask = lineFeeds_[block];
-    for (std::size_t skip = count - 1 - linesBefore_[block]; skip > 0; --skip) mask &= mask - 1;
-    return start_ + 64 * block + static_cast<std::size_t>(std::countr_zero(mask)) + 1;
-  }
-
- private:
   Bytes bytes_;
   std::size_t start_;
-  bool open_ = false;
+  bool jury_;
+  bool open_ = true;
+  ByteKinds next_;  // the kinds of the block after the last one taken in
   std::size_t blocks_ = 0;
   std::size_t lines_ = 0;
+  std::size_t lineEndCount_ = 0;
   std::size_t answerCount_ = 0;
-  std::uint64_t lineFeeds_[Capacity];
+  // What the last block leaves to the next one: whether its last byte was
+  // part of a word, the parity of words and line ends so far, a word that
+  // ends on its last byte, a run of spaces after a word that reaches it, and
+  // a CR LF split between the two.
+  std::uint64_t wordCarry_ = 0;
+  std::uint64_t parityCarry_ = 0;
+  std::uint64_t afterWordCarry_ = 0;
+  std::uint64_t spaceCarry_ = 0;
+  std::uint64_t endCarry_ = 0;
+  std::size_t lineStart_;   // contestant: the first byte of the line not yet ended
+  std::size_t lastAnswer_;  // jury: the first letter of the last answer
+  std::uint64_t ends_[Capacity];
   std::uint32_t linesBefore_[Capacity];
-  // Three bytes at least a line: "no" and its LF.
+  std::uint64_t lineEnds_[Capacity];
+  std::uint32_t lineEndsBefore_[Capacity];
+  // Three bytes at least an answer: "no" and a blank.
   std::uint64_t answers_[Capacity * 64 / 3 / 64 + 2] = {};
 };
 
 // How many leading line pairs of two runs may be consumed: all of them once a
 // mismatch is known, else those before the first mismatch.
-std::size_t agreeingPrefix(const AnswerRun& jury, const AnswerRun& contestant, bool wrongFound) {
+template <bool Vector>
+std::size_t agreeingPrefix(const AnswerRun<Vector>& jury, const AnswerRun<Vector>& contestant,
+                           bool wrongFound) {
   const std::size_t lines = std::min(jury.lines(), contestant.lines());
   if (wrongFound) return lines;
   for (std::size_t word = 0; word * 64 < lines; ++word) {
@@ -380,36 +527,72 @@ std::size_t agreeingPrefix(const AnswerRun& jury, const AnswerRun& contestant, b
   return lines;
 }
 
-// Consumes clean runs on both sides in step: the side with fewer lines takes
-// the next block, so neither runs ahead by more than a block. Returns whether
+// Where the scan has got to on both sides.
+struct Position {
+  std::size_t j = 0, c = 0;
+  std::size_t juryLines = 0, contestantLines = 0;
+};
+
+// Consumes runs on both sides in step: the side with fewer lines takes the
+// next block, so neither runs ahead by more than a block. Returns whether
 // anything was consumed.
-bool takeCleanRuns(Bytes jury, Bytes contestant, bool wrongFound, std::size_t& j, std::size_t& c) {
+template <bool Vector>
+bool takeRunsWith(Bytes jury, Bytes contestant, bool wrongFound, Position& at) {
   bool taken = false;
   for (;;) {
     // Identical bytes need one side checked only: the common case of an
     // accepted output, told cheaply by the first bytes.
-    if (jury.size() - j >= 8 && contestant.size() - c >= 8 &&
-        std::memcmp(jury.data() + j, contestant.data() + c, 8) == 0) {
-      if (const std::size_t same = cleanCommonPrefix(jury.subspan(j), contestant.subspan(c)); same != 0) {
-        j += same;
-        c += same;
+    if (jury.size() - at.j >= 8 && contestant.size() - at.c >= 8 &&
+        std::memcmp(jury.data() + at.j, contestant.data() + at.c, 8) == 0) {
+      if (const CleanPrefix same = cleanCommonPrefixOf(jury.subspan(at.j), contestant.subspan(at.c));
+          same.bytes != 0) {
+        at.j += same.bytes;
+        at.c += same.bytes;
+        at.juryLines += same.lines;
+        at.contestantLines += same.lines;
         taken = true;
         continue;
       }
     }
-    // A run needs a whole block and its successor on each side.
-    if (jury.size() - j < 65 || contestant.size() - c < 65) return taken;
-    AnswerRun juryRun(jury, j);
-    AnswerRun contestantRun(contestant, c);
-    while ((juryRun.lines() <= contestantRun.lines() ? juryRun : contestantRun).extend()) {
+    // A run needs a block and the one after it on each side.
+    if (jury.size() - at.j < RunLookahead || contestant.size() - at.c < RunLookahead) return taken;
+    AnswerRun<Vector> juryRun(jury, at.j, true);
+    AnswerRun<Vector> contestantRun(contestant, at.c, false);
+    for (;;) {
+      AnswerRun<Vector>& behind = juryRun.lines() <= contestantRun.lines() ? juryRun : contestantRun;
+      if (behind.extend()) continue;
+      // A side that has stopped may still have got ahead of the other.
+      AnswerRun<Vector>& other = &behind == &juryRun ? contestantRun : juryRun;
+      if (other.lines() >= behind.lines() || !other.extend()) break;
     }
     const std::size_t pairs = agreeingPrefix(juryRun, contestantRun, wrongFound);
     if (pairs == 0) return taken;
-    j = juryRun.endOfLines(pairs);
-    c = contestantRun.endOfLines(pairs);
+    std::size_t juryLineEnds = 0, contestantLineEnds = 0;
+    at.j = juryRun.endOfLines(pairs, juryLineEnds);
+    at.c = contestantRun.endOfLines(pairs, contestantLineEnds);
+    at.juryLines += juryLineEnds;
+    at.contestantLines += contestantLineEnds;
     taken = true;
     if (!juryRun.full() && !contestantRun.full()) return taken;
   }
+}
+
+#if CHECKER_X86_64
+// Everything a run calls is inlined here and built for AVX2.
+__attribute__((target("avx2"), flatten)) bool takeRunsAvx2(Bytes jury, Bytes contestant, bool wrongFound,
+                                                           Position& at) {
+  return takeRunsWith<true>(jury, contestant, wrongFound, at);
+}
+#endif
+
+bool takeRuns(Bytes jury, Bytes contestant, bool wrongFound, Position& at) {
+  // Too few bytes for either way of taking lines in bulk: the processor is
+  // not even asked, which a one-line test would pay for at every start.
+  if (jury.size() - at.j < 8 || contestant.size() - at.c < 8) return false;
+#if CHECKER_X86_64
+  if (vectorsAllowed && processorHasAvx2()) return takeRunsAvx2(jury, contestant, wrongFound, at);
+#endif
+  return takeRunsWith<false>(jury, contestant, wrongFound, at);
 }
 
 }  // namespace
@@ -417,59 +600,63 @@ bool takeCleanRuns(Bytes jury, Bytes contestant, bool wrongFound, std::size_t& j
 void useVectorInstructions(bool allowed) { vectorsAllowed = allowed; }
 
 std::size_t cleanCommonPrefixPortable(Bytes jury, Bytes contestant) {
-  return cleanPrefixFrom(jury.data(), contestant.data(), 0, std::min(jury.size(), contestant.size()));
+  return cleanPrefixFrom(jury.data(), contestant.data(), {}, std::min(jury.size(), contestant.size())).bytes;
 }
 
 std::size_t cleanCommonPrefix(Bytes jury, Bytes contestant) {
-#if CHECKER_X86_64
-  const std::size_t n = std::min(jury.size(), contestant.size());
-  const std::uint8_t* a = jury.data();
-  const std::uint8_t* b = contestant.data();
-  if (vectorsAllowed && n >= 64 && (a[0] == 'Y' || a[0] == 'N') && processorHasAvx2()) {
-    // The checked bytes hold only clean text; its whole lines end at the last
-    // LF, and the portable scan goes on from there.
-    std::size_t lineStart = cleanBlocksAvx2(a, b, n);
-    while (lineStart > 0 && a[lineStart - 1] != '\n') --lineStart;
-    return cleanPrefixFrom(a, b, lineStart, n);
-  }
-#endif
-  return cleanCommonPrefixPortable(jury, contestant);
+  return cleanCommonPrefixOf(jury, contestant).bytes;
+}
+
+Agreed scanRunsOnly(Bytes jury, Bytes contestant, bool wrongFound) {
+  Position at;
+  takeRuns(jury, contestant, wrongFound, at);
+  return {at.j, at.c, at.juryLines, at.contestantLines};
 }
 
 LineScan scanContestantLine(Bytes bytes) { return scanLineAt(bytes, 0); }
 
 LineScan scanJuryLine(Bytes bytes) {
   std::size_t start = 0;
-  while (start < bytes.size() && isBlank(bytes[start])) ++start;
+  std::size_t lineEnds = 0;
+  while (start < bytes.size() && isBlank(bytes[start])) {
+    // A CR last in `bytes` goes uncounted, but then no line follows it here
+    // and nothing is taken.
+    if (bytes[start] == '\n' ||
+        (bytes[start] == '\r' && start + 1 < bytes.size() && bytes[start + 1] != '\n')) {
+      ++lineEnds;
+    }
+    ++start;
+  }
   const LineScan line = scanLineAt(bytes, start);
   if (line.length == 0) return {};
-  return {line.answer, start + line.length};
+  return {line.answer, start + line.length, lineEnds + 1};
 }
 
 Agreed scanAgreeingLines(Bytes jury, Bytes contestant, bool wrongFound) {
-  std::size_t j = 0;
-  std::size_t c = 0;
-  // A run that found nothing says the lines here are not clean; the next
+  Position at;
+  // A run that found nothing says the lines here are not for it; the next
   // tries wait a while, so that such output costs no more than a block
   // check every so many lines.
   unsigned bulkPause = 0;
   for (;;) {
     if (bulkPause > 0) {
       --bulkPause;
-    } else if (!takeCleanRuns(jury, contestant, wrongFound, j, c)) {
+    } else if (!takeRuns(jury, contestant, wrongFound, at)) {
       bulkPause = 32;
     }
-    // One pair at j and c, as the byte loop would read it: blanks before the
-    // jury's line, leading spaces, lone CRs, long lines, buffer ends.
-    const LineScan juryLine = scanJuryLine(jury.subspan(j));
+    // One pair at j and c, as the byte loop would read it: the last lines
+    // before the ends of the buffers, or a line the runs stopped at.
+    const LineScan juryLine = scanJuryLine(jury.subspan(at.j));
     if (juryLine.length == 0) break;
-    const LineScan contestantLine = scanContestantLine(contestant.subspan(c));
+    const LineScan contestantLine = scanContestantLine(contestant.subspan(at.c));
     if (contestantLine.length == 0) break;
     if (juryLine.answer != contestantLine.answer && !wrongFound) break;
-    j += juryLine.length;
-    c += contestantLine.length;
+    at.j += juryLine.length;
+    at.c += contestantLine.length;
+    at.juryLines += juryLine.lineEnds;
+    at.contestantLines += contestantLine.lineEnds;
   }
-  return {j, c};
+  return {at.j, at.c, at.juryLines, at.contestantLines};
 }
 
 }  // namespace checker

@@ -17,9 +17,13 @@ using Bytes = std::span<const std::uint8_t>;
 // every pair is decided from these bytes alone and changes nothing: equal
 // answers, or well-formed ones once `wrongFound`. The jury side starts where
 // its blanks have not yet been skipped; the contestant side at a line start.
+// Both end just after a whole line end. The line counts are of the line ends
+// in those bytes: each LF, and each CR not followed by LF.
 struct Agreed {
   std::size_t jury = 0;
   std::size_t contestant = 0;
+  std::size_t juryLines = 0;
+  std::size_t contestantLines = 0;
 };
 Agreed scanAgreeingLines(Bytes jury, Bytes contestant, bool wrongFound);
 
@@ -35,7 +39,8 @@ enum class Answer { Yes, No, Other };
 
 struct LineScan {
   Answer answer = Answer::Other;
-  std::size_t length = 0;  // bytes taken, line end included; 0 if undecided
+  std::size_t length = 0;    // bytes taken, line end included; 0 if undecided
+  std::size_t lineEnds = 0;  // line ends in those bytes, as Agreed counts them
 };
 
 // One contestant line at the start of `bytes`: YES or NO once normalised, and

@@ -38,9 +38,34 @@ struct Generated {
   std::string name, answer, output;
 };
 
+constexpr int Kinds = 18;
+
+// A line laid out in one of the ways the byte loop accepts, at random:
+// leading and trailing spaces, letter case, LF, CR LF or a lone CR, now and
+// then padded with spaces to 255 bytes. The jury's lines may have blanks
+// before them and blank lines after them.
+std::string mixedLine(std::mt19937& random, const std::string& word, bool jury) {
+  static const char* const ends[] = {"\n", "\r\n", "\r"};
+  std::string line = word;
+  for (char& ch : line) {
+    if (random() % 2 == 0) ch = static_cast<char>(ch + 0x20);
+  }
+  if (jury) {
+    if (random() % 4 == 0) line = (random() % 2 == 0 ? "\t " : "  ") + line;
+  } else {
+    line = std::string(random() % 3, ' ') + line;
+  }
+  line += std::string(random() % 3, ' ');
+  if (random() % 8 == 0) line += std::string(255 - line.size(), ' ');
+  line += ends[random() % 3];
+  if (jury && random() % 5 == 0) line += "\n \t\r\n";
+  return line;
+}
+
 // A jury answer and a contestant output that mostly agree, with one kind of
 // trouble placed at a random line: the places where the bulk scans must stop
-// and leave the decision to the byte loop.
+// and leave the decision to the byte loop. Kinds from 12 on lay out every
+// line at random.
 Generated generate(std::mt19937& random, int kind, std::size_t lines) {
   const std::size_t trouble = random() % lines;
   std::string answer, output;
@@ -48,9 +73,11 @@ Generated generate(std::mt19937& random, int kind, std::size_t lines) {
   for (std::size_t i = 0; i < lines; ++i) {
     const bool yes = random() % 2 == 0;
     const std::string word = yes ? "YES" : "NO";
-    answer += word + (crlf ? "\r\n" : "\n");
+    std::string juryLine = kind >= 12 ? mixedLine(random, word, true) : word + (crlf ? "\r\n" : "\n");
     std::string line = word;
-    if (kind == 1 || kind >= 6) {  // messy: letter case, trailing spaces, CR LF
+    if (kind >= 12) {
+      line = mixedLine(random, word, false);
+    } else if (kind == 1 || kind >= 6) {  // messy: letter case, trailing spaces, CR LF
       for (char& ch : line) {
         if (random() % 2 == 0) ch = static_cast<char>(ch + 0x20);
       }
@@ -67,12 +94,18 @@ Generated generate(std::mt19937& random, int kind, std::size_t lines) {
         case 5: line = word + std::string(255 - word.size(), ' ') + "\r\n"; break;  // 255 bytes: fine
         case 6: line += "\x1A" "garbage"; break;                          // the data ends here
         case 7: line = "\r" + line; break;                                // an empty line first
-        case 8: answer += "\n \t\n"; break;                              // blank lines for the jury
+        case 8: juryLine += "\n \t\n"; break;                            // blank lines for the jury
         case 9: line = (yes ? "yes\r" : "no\r"); break;                   // a lone CR ends the line
         case 10: line = " " + line; break;                                // a leading space
+        case 13: line = yes ? "no\r" : " YES\n"; break;                   // the first mismatch
+        case 14: line = std::string(253, ' ') + word + "  \r\n"; break;   // over 255 bytes
+        case 15: juryLine = word + " \t\r\n"; break;                      // a jury line with a tab
+        case 16: juryLine = "\t" + word + std::string(256 - word.size(), ' ') + "\n"; break;  // too long
+        case 17: line = "YES NO YES\n"; break;                            // three answers on a line
         default: break;
       }
     }
+    answer += juryLine;
     output += line;
   }
   if (kind == 11) output += "YES\n";  // data after the last answer
@@ -81,8 +114,8 @@ Generated generate(std::mt19937& random, int kind, std::size_t lines) {
 
 TEST(FastPathTest, EveryChunkingGivesTheSameOutcome) {
   std::mt19937 random(1222);
-  for (int round = 0; round < 36; ++round) {
-    const Generated g = generate(random, round % 12, 2000 + random() % 40000);
+  for (int round = 0; round < 3 * Kinds; ++round) {
+    const Generated g = generate(random, round % Kinds, 2000 + random() % 40000);
     const fake::Outcome reference = runChecker(g.answer, g.output, 1, false);
     ASSERT_GE(reference.exitCode, 0) << g.name;
     for (const std::size_t chunk : {7u, 4096u, 65536u, 100000u}) {
@@ -103,7 +136,7 @@ TEST(FastPathTest, EveryChunkingGivesTheSameOutcome) {
 // point: a chunk size of each length from 1 up puts buffer edges everywhere.
 TEST(FastPathTest, SmallCasesGiveTheSameOutcomeAtEverySplit) {
   std::mt19937 random(31);
-  for (int kind = 0; kind < 12; ++kind) {
+  for (int kind = 0; kind < Kinds; ++kind) {
     const Generated g = generate(random, kind, 40);
     const fake::Outcome reference = runChecker(g.answer, g.output, 1, false);
     const std::size_t longest = std::max(g.answer.size(), g.output.size());
@@ -153,15 +186,21 @@ TEST(FastPathTest, BigOutputsGetTheirVerdicts) {
   struct Case {
     int kind;
     std::string resultPrefix;
+    int exitCode = 0;
   };
+  // Kind 15, a jury line that is no answer, is left to the chunking tests:
+  // they hold whatever verdict the byte loop gives it.
   const Case cases[] = {{0, ".Quivrel Result Number = 0\r\n"}, {1, ".Quivrel Result Number = 0\r\n"},
                         {2, ".Quivrel Result Number = 1\r\n"}, {3, ".Quivrel Result Number = 2\r\n"},
                         {4, ".Quivrel Result Number = 2\r\n"}, {5, ".Quivrel Result Number = 0\r\n"},
-                        {11, ".Quivrel Result Number = 2\r\n"}};
+                        {11, ".Quivrel Result Number = 2\r\n"}, {12, ".Quivrel Result Number = 0\r\n"},
+                        {13, ".Quivrel Result Number = 1\r\n"}, {14, ".Quivrel Result Number = 2\r\n"},
+                        {16, ".Quivrel Result Number = 3\r\n", 3},
+                        {17, ".Quivrel Result Number = 2\r\n"}};
   for (const Case& c : cases) {
     const Generated g = generate(random, c.kind, 2000 + random() % 40000);
     const fake::Outcome outcome = runChecker(g.answer, g.output, 65536, true);
-    EXPECT_EQ(0, outcome.exitCode) << g.name;
+    EXPECT_EQ(c.exitCode, outcome.exitCode) << g.name;
     EXPECT_EQ(c.resultPrefix, outcome.file("res").substr(0, c.resultPrefix.size())) << g.name;
   }
 }
