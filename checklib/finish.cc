@@ -2,6 +2,7 @@
 
 #include "checklib/checklib.h"
 #include "checklib/finish_internal.h"
+#include "checklib/input_stream_internal.h"
 #include "platform/platform.h"
 
 namespace checklib {
@@ -144,9 +145,9 @@ bool writeResultFile(const Verdict& verdict) {
 
   // A Fail ends at once: the jury's side is broken and nothing more is owed.
   if (verdict->code == ResultCode::Fail) platform::exitProcess(3);
-  inputFile.file.close();
-  outputFile.file.close();
-  answerFile.file.close();
+  StreamInternals::closeFile(inputFile);
+  StreamInternals::closeFile(outputFile);
+  StreamInternals::closeFile(answerFile);
   system.setConsoleColor(7);
   platform::exitProcess(exitCodeFor(verdict->code, runSettings.resultFileNamed));
 }

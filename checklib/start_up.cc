@@ -30,7 +30,7 @@ bool isXmlSwitch(std::string_view argument) {
 
 }  // namespace
 
-void startUp() {
+void startUp(TextEncoding texts) {
   platform::Platform& system = platform::platform();
   const int count = system.argumentCount();
   if (count < 3 || count > 5) finish(ResultCode::Fail, UsageText);
@@ -39,6 +39,7 @@ void startUp() {
   runSettings.resultFileNamed = count >= 4;
   runSettings.resultFileName = count >= 4 ? system.argument(4) : std::string_view{};
   runSettings.xmlResult = count == 5;
+  runSettings.textEncoding = texts;
   // A result file that is one of the files read must not destroy it, even
   // when the run ends before that file is opened.
   if (runSettings.resultFileNamed) {
