@@ -63,9 +63,20 @@ void InputStream::countLineEnds(const std::uint8_t* end) const {
   const auto size = static_cast<std::size_t>(end - from);
   std::uint64_t ends = 0;
   if (crPending_ && from[0] != '\n') ++ends;
-  // Branch-free, so that the compiler can vectorise it: a LF, or a CR whose
-  // next byte (within the range) is not a LF.
-  for (std::size_t i = 0; i + 1 < size; ++i) {
+  // A LF, or a CR whose next byte (within the range) is not a LF. Blocks of
+  // 64 bytes with a byte-wide sum and no branches are what the compiler
+  // vectorises at -O2; every run over big files pays for this loop.
+  std::size_t i = 0;
+  for (; i + 64 < size; i += 64) {
+    std::uint8_t block = 0;
+    for (std::size_t k = 0; k < 64; ++k) {
+      const std::uint8_t byte = from[i + k];
+      const std::uint8_t next = from[i + k + 1];
+      block = static_cast<std::uint8_t>(block + (byte == '\n') + ((byte == '\r') & (next != '\n')));
+    }
+    ends += block;
+  }
+  for (; i + 1 < size; ++i) {
     ends += static_cast<std::uint64_t>(from[i] == '\n') +
             static_cast<std::uint64_t>(from[i] == '\r' && from[i + 1] != '\n');
   }
