@@ -42,11 +42,14 @@ std::size_t cleanLineEnd(const std::uint8_t* a, const std::uint8_t* b, std::size
   return std::memcmp(a + i, b + i, j - i) == 0 ? j : i;
 }
 
-std::size_t cleanPrefixFrom(const std::uint8_t* a, const std::uint8_t* b, std::size_t i, std::size_t n) {
+// Adds to `lines` the lines it takes.
+std::size_t cleanPrefixFrom(const std::uint8_t* a, const std::uint8_t* b, std::size_t i, std::size_t n,
+                            std::size_t& lines) {
   for (;;) {
     const std::size_t end = cleanLineEnd(a, b, i, n);
     if (end == i) return i;
     i = end;
+    ++lines;
   }
 }
 
@@ -56,9 +59,10 @@ std::size_t cleanPrefixFrom(const std::uint8_t* a, const std::uint8_t* b, std::s
 // O -> CR or LF, CR -> LF. The seven bytes have distinct low nibbles, so one
 // table lookup on the low nibble names a byte's class, and another the classes
 // that may follow it. Class bits: Y 1, E 2, S 4, N 8, O 16, CR 32, LF 64.
-// Returns how many leading bytes, in whole 32-byte blocks, are clean and equal.
-__attribute__((target("avx2"))) std::size_t cleanBlocksAvx2(const std::uint8_t* a, const std::uint8_t* b,
-                                                            std::size_t n) {
+// Returns how many leading bytes, in whole 32-byte blocks, are clean and equal;
+// adds the line feeds among them to `lineFeeds`.
+__attribute__((target("avx2,popcnt"))) std::size_t cleanBlocksAvx2(const std::uint8_t* a, const std::uint8_t* b,
+                                                                   std::size_t n, std::size_t& lineFeeds) {
   const __m256i identity = _mm256_setr_epi8(  // the byte each low nibble stands for; -1 where none
       -1, -1, -1, 'S', -1, 'E', -1, -1, -1, 'Y', '\n', -1, -1, '\r', 'N', 'O', -1, -1, -1, 'S', -1, 'E', -1, -1,
       -1, 'Y', '\n', -1, -1, '\r', 'N', 'O');
@@ -81,6 +85,8 @@ __attribute__((target("avx2"))) std::size_t cleanBlocksAvx2(const std::uint8_t* 
     const __m256i good = _mm256_andnot_si256(_mm256_cmpeq_epi8(follows, zero),
                                              _mm256_and_si256(known, _mm256_cmpeq_epi8(va, vb)));
     if (static_cast<std::uint32_t>(_mm256_movemask_epi8(good)) != 0xFFFFFFFFu) break;
+    lineFeeds += static_cast<std::size_t>(
+        __builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(va, _mm256_set1_epi8('\n'))))));
     i += 32;
   }
   return i;
@@ -380,17 +386,22 @@ std::size_t agreeingPrefix(const AnswerRun& jury, const AnswerRun& contestant, b
   return lines;
 }
 
+std::size_t cleanCommonPrefixCounted(Bytes jury, Bytes contestant, std::size_t& lines);
+
 // Consumes clean runs on both sides in step: the side with fewer lines takes
 // the next block, so neither runs ahead by more than a block. Returns whether
-// anything was consumed.
-bool takeCleanRuns(Bytes jury, Bytes contestant, bool wrongFound, std::size_t& j, std::size_t& c) {
+// anything was consumed; adds the lines taken, as many on each side, each
+// with one line end, to `lines`.
+bool takeCleanRuns(Bytes jury, Bytes contestant, bool wrongFound, std::size_t& j, std::size_t& c,
+                   std::size_t& lines) {
   bool taken = false;
   for (;;) {
     // Identical bytes need one side checked only: the common case of an
     // accepted output, told cheaply by the first bytes.
     if (jury.size() - j >= 8 && contestant.size() - c >= 8 &&
         std::memcmp(jury.data() + j, contestant.data() + c, 8) == 0) {
-      if (const std::size_t same = cleanCommonPrefix(jury.subspan(j), contestant.subspan(c)); same != 0) {
+      if (const std::size_t same = cleanCommonPrefixCounted(jury.subspan(j), contestant.subspan(c), lines);
+          same != 0) {
         j += same;
         c += same;
         taken = true;
@@ -407,6 +418,7 @@ bool takeCleanRuns(Bytes jury, Bytes contestant, bool wrongFound, std::size_t& j
     if (pairs == 0) return taken;
     j = juryRun.endOfLines(pairs);
     c = contestantRun.endOfLines(pairs);
+    lines += pairs;
     taken = true;
     if (!juryRun.full() && !contestantRun.full()) return taken;
   }
@@ -416,24 +428,50 @@ bool takeCleanRuns(Bytes jury, Bytes contestant, bool wrongFound, std::size_t& j
 
 void useVectorInstructions(bool allowed) { vectorsAllowed = allowed; }
 
-std::size_t cleanCommonPrefixPortable(Bytes jury, Bytes contestant) {
-  return cleanPrefixFrom(jury.data(), contestant.data(), 0, std::min(jury.size(), contestant.size()));
+namespace {
+
+std::size_t cleanCommonPrefixPortableCounted(Bytes jury, Bytes contestant, std::size_t& lines) {
+  return cleanPrefixFrom(jury.data(), contestant.data(), 0, std::min(jury.size(), contestant.size()), lines);
 }
 
-std::size_t cleanCommonPrefix(Bytes jury, Bytes contestant) {
+std::size_t cleanCommonPrefixCounted(Bytes jury, Bytes contestant, std::size_t& lines) {
 #if CHECKER_X86_64
   const std::size_t n = std::min(jury.size(), contestant.size());
   const std::uint8_t* a = jury.data();
   const std::uint8_t* b = contestant.data();
   if (vectorsAllowed && n >= 64 && (a[0] == 'Y' || a[0] == 'N') && processorHasAvx2()) {
     // The checked bytes hold only clean text; its whole lines end at the last
-    // LF, and the portable scan goes on from there.
-    std::size_t lineStart = cleanBlocksAvx2(a, b, n);
+    // LF, and the portable scan goes on from there. No LF lies between that
+    // line start and the end of the blocks, so the blocks' count is exact.
+    std::size_t lineStart = cleanBlocksAvx2(a, b, n, lines);
     while (lineStart > 0 && a[lineStart - 1] != '\n') --lineStart;
-    return cleanPrefixFrom(a, b, lineStart, n);
+    return cleanPrefixFrom(a, b, lineStart, n, lines);
   }
 #endif
-  return cleanCommonPrefixPortable(jury, contestant);
+  return cleanCommonPrefixPortableCounted(jury, contestant, lines);
+}
+
+// The line ends in `bytes` as the streams count them, for a range that does
+// not end in a CR whose LF lies beyond it.
+std::size_t lineEndsIn(Bytes bytes) {
+  std::size_t ends = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    ends += static_cast<std::size_t>(bytes[i] == '\n') +
+            static_cast<std::size_t>(bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+  }
+  return ends;
+}
+
+}  // namespace
+
+std::size_t cleanCommonPrefixPortable(Bytes jury, Bytes contestant) {
+  std::size_t lines = 0;
+  return cleanCommonPrefixPortableCounted(jury, contestant, lines);
+}
+
+std::size_t cleanCommonPrefix(Bytes jury, Bytes contestant) {
+  std::size_t lines = 0;
+  return cleanCommonPrefixCounted(jury, contestant, lines);
 }
 
 LineScan scanContestantLine(Bytes bytes) { return scanLineAt(bytes, 0); }
@@ -449,6 +487,9 @@ LineScan scanJuryLine(Bytes bytes) {
 Agreed scanAgreeingLines(Bytes jury, Bytes contestant, bool wrongFound) {
   std::size_t j = 0;
   std::size_t c = 0;
+  std::size_t bothLines = 0;   // lines of clean runs, one line end each on both sides
+  std::size_t juryLineEnds = 0;  // the jury's line ends besides, blank lines included
+  std::size_t contestantLines = 0;
   // A run that found nothing says the lines here are not clean; the next
   // tries wait a while, so that such output costs no more than a block
   // check every so many lines.
@@ -456,7 +497,7 @@ Agreed scanAgreeingLines(Bytes jury, Bytes contestant, bool wrongFound) {
   for (;;) {
     if (bulkPause > 0) {
       --bulkPause;
-    } else if (!takeCleanRuns(jury, contestant, wrongFound, j, c)) {
+    } else if (!takeCleanRuns(jury, contestant, wrongFound, j, c, bothLines)) {
       bulkPause = 32;
     }
     // One pair at j and c, as the byte loop would read it: blanks before the
@@ -466,10 +507,12 @@ Agreed scanAgreeingLines(Bytes jury, Bytes contestant, bool wrongFound) {
     const LineScan contestantLine = scanContestantLine(contestant.subspan(c));
     if (contestantLine.length == 0) break;
     if (juryLine.answer != contestantLine.answer && !wrongFound) break;
+    juryLineEnds += lineEndsIn(jury.subspan(j, juryLine.length));
+    ++contestantLines;  // a contestant line holds its one line end
     j += juryLine.length;
     c += contestantLine.length;
   }
-  return {j, c};
+  return {j, c, bothLines + juryLineEnds, bothLines + contestantLines};
 }
 
 }  // namespace checker

@@ -17,9 +17,13 @@ using Bytes = std::span<const std::uint8_t>;
 // every pair is decided from these bytes alone and changes nothing: equal
 // answers, or well-formed ones once `wrongFound`. The jury side starts where
 // its blanks have not yet been skipped; the contestant side at a line start.
+// With the line ends those bytes hold, as the streams count them, so that the
+// streams need not count them again.
 struct Agreed {
   std::size_t jury = 0;
   std::size_t contestant = 0;
+  std::size_t juryLineEnds = 0;
+  std::size_t contestantLineEnds = 0;
 };
 Agreed scanAgreeingLines(Bytes jury, Bytes contestant, bool wrongFound);
 

@@ -174,6 +174,11 @@ class InputStream {
     file_.consume(n - 1);
     advance();
   }
+  // The same for a caller that knows the line ends in those n bytes, so that
+  // the stream need not count them: every LF and every CR whose next byte is
+  // not a LF. The n-th byte may be a CR only if the next byte is in window().
+  // A wrong count makes line() wrong, and nothing else.
+  void skipBytes(std::size_t n, std::uint64_t lineEnds);
 
  private:
   friend class StreamInternals;

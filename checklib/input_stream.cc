@@ -86,6 +86,20 @@ void InputStream::countLineEnds(const std::uint8_t* end) const {
   countedTo_ = end;
 }
 
+void InputStream::skipBytes(std::size_t n, std::uint64_t lineEnds) {
+  const std::span<const std::uint8_t> bytes = window();
+  if (n - 1 >= bytes.size()) return skipNothingOrFail(n);
+  // What was consumed before is counted first, a CR last among it decided by
+  // the first skipped byte; the caller's count stands for the rest.
+  countLineEnds(bytes.data());
+  if (crPending_ && bytes[0] != '\n') ++lineEnds_;
+  crPending_ = false;
+  lineEnds_ += lineEnds;
+  countedTo_ = bytes.data() + n;
+  file_.consume(n - 1);
+  advance();
+}
+
 std::uint64_t InputStream::line() const {
   if (current_ != EndMarker) countLineEnds(file_.buffered() - 1);
   // A CR last consumed ends a line unless the look-ahead is its LF.

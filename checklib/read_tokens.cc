@@ -42,7 +42,8 @@ bool parseInteger(std::string_view word, std::int64_t& value) {
   // 19 digits always fit in 64 unsigned bits; int64 has 19 at most.
   if (digits > 19) return false;
   std::uint64_t magnitude = 0;
-  for (std::size_t i = first; i < word.size(); ++i) magnitude = magnitude * 10 + static_cast<std::uint64_t>(word[i] - '0');
+  for (std::size_t i = first; i < word.size(); ++i)
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(word[i] - '0');
   const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
   if (magnitude > limit) return false;
   value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
@@ -106,7 +107,8 @@ bool parseReal(std::string_view word, double& value) {
 }  // namespace
 
 void InputStream::malformed(std::string_view expected, std::string_view word) const {
-  streamFail(ResultCode::PresentationError, withWord(text("line ", line(), ": expected ", expected, ", found \""), word, "\""));
+  streamFail(ResultCode::PresentationError,
+             withWord(text("line ", line(), ": expected ", expected, ", found \""), word, "\""));
 }
 
 bool InputStream::holdLongWord(std::size_t size) {
@@ -124,7 +126,8 @@ std::string_view InputStream::takeWord(std::string_view expected) {
   if (longWordCapacity_ > KeptLongWord) StreamInternals::releaseLongWord(*this);
   skipChars(Blanks);
   if (current_ == EndMarker) {
-    streamFail(ResultCode::PresentationError, text("line ", line(), ": expected ", expected, ", found end of file"));
+    streamFail(ResultCode::PresentationError,
+               text("line ", line(), ": expected ", expected, ", found end of file"));
   }
   std::span<const std::uint8_t> bytes = window();
   std::size_t length = 1;
@@ -141,9 +144,11 @@ std::string_view InputStream::takeWord(std::string_view expected) {
   std::size_t size = 0;
   while (!bytes.empty()) {
     if (length > MaxWordLength - size) {
-      streamFail(ResultCode::PresentationError, text("line ", wordLine, ": word longer than ", MaxWordLength, " bytes"));
+      streamFail(ResultCode::PresentationError,
+                 text("line ", wordLine, ": word longer than ", MaxWordLength, " bytes"));
     }
-    if (!holdLongWord(size + length)) streamFail(ResultCode::Fail, text("line ", wordLine, ": out of memory for a word"));
+    if (!holdLongWord(size + length))
+      streamFail(ResultCode::Fail, text("line ", wordLine, ": out of memory for a word"));
     std::memcpy(longWord_ + size, bytes.data(), length);
     size += length;
     const bool ended = length < bytes.size();
@@ -164,7 +169,8 @@ std::int64_t InputStream::readInt(std::int64_t min, std::int64_t max) {
   std::int64_t value = 0;
   if (!parseInteger(word, value)) malformed("an integer", word);
   if (value < min || value > max) {
-    streamFail(ResultCode::WrongAnswer, text("line ", line(), ": integer ", word, " is out of range [", min, ", ", max, "]"));
+    streamFail(ResultCode::WrongAnswer,
+               text("line ", line(), ": integer ", word, " is out of range [", min, ", ", max, "]"));
   }
   return value;
 }
@@ -176,7 +182,8 @@ double InputStream::readReal(double min, double max) {
   if (!parseReal(word, value)) malformed("a real number", word);
   if (value < min || value > max) {
     const Text255 range = text(" is out of range [", min, ", ", max, "]");
-    streamFail(ResultCode::WrongAnswer, withWord(text("line ", line(), ": real number "), word, range.view()));
+    streamFail(ResultCode::WrongAnswer,
+               withWord(text("line ", line(), ": real number "), word, range.view()));
   }
   return value;
 }

@@ -43,6 +43,16 @@ std::optional<ModelLine> modelLine(const std::string& bytes, std::size_t pos, bo
 
 bool isAnswer(const std::string& line) { return line == "YES" || line == "NO"; }
 
+// The line ends in the first `n` bytes as the streams count them: every LF,
+// and every CR whose next byte is not a LF.
+std::size_t lineEndsBefore(const std::string& bytes, std::size_t n) {
+  std::size_t ends = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++ends;
+  }
+  return ends;
+}
+
 // Checks that what a scan took is a whole number of line pairs, each of which
 // the byte loop would pass over without a verdict or a change of state.
 void expectTakenPairsAgree(const std::string& jury, const std::string& contestant, bool wrongFound,
@@ -62,6 +72,9 @@ void expectTakenPairsAgree(const std::string& jury, const std::string& contestan
   }
   EXPECT_EQ(j, taken.jury) << label;
   EXPECT_EQ(c, taken.contestant) << label;
+  // The streams take these counts instead of counting the bytes again.
+  EXPECT_EQ(lineEndsBefore(jury, taken.jury), taken.juryLineEnds) << label;
+  EXPECT_EQ(lineEndsBefore(contestant, taken.contestant), taken.contestantLineEnds) << label;
 }
 
 class AnswerScanTest : public testing::TestWithParam<bool> {

@@ -49,9 +49,12 @@ class ReadTokensTest : public ::testing::Test {
 
 InputStream& streamFor(StreamRole role) {
   switch (role) {
-    case StreamRole::Input: return inputFile;
-    case StreamRole::Output: return outputFile;
-    case StreamRole::Answer: break;
+    case StreamRole::Input:
+      return inputFile;
+    case StreamRole::Output:
+      return outputFile;
+    case StreamRole::Answer:
+      break;
   }
   return answerFile;
 }
@@ -84,7 +87,9 @@ std::string presentationError(std::string_view comment) {
 std::string wrongAnswer(std::string_view comment) {
   return "<12>wrong answer <7><7>" + std::string(comment) + " <7>\n<7>";
 }
-std::string failure(std::string_view comment) { return "<tone><12>FAIL <7><7>" + std::string(comment) + " <7>\n"; }
+std::string failure(std::string_view comment) {
+  return "<tone><12>FAIL <7><7>" + std::string(comment) + " <7>\n";
+}
 std::string accepted() { return "<10>ok <7><7>reads returned <7>\n<7>"; }
 
 // --- Integers ----------------------------------------------------------------
@@ -120,21 +125,38 @@ TEST_F(ReadTokensTest, ReadIntTakesTheWholeInt64Range) {
 }
 
 TEST(ReadTokensFailureTest, ReadIntRefusesEveryOtherForm) {
-  const std::string_view malformed[] = {
-      "+1", "-0", "00", "01", "-01", "007", "-", "--1", "1-", "1a", "a1", "1.0", "1e3", "0x10", "\xFF" "1",
-      "9223372036854775808", "-9223372036854775809", "18446744073709551616", "99999999999999999999",
-      "00000000000000000000001"};
+  const std::string_view malformed[] = {"+1",
+                                        "-0",
+                                        "00",
+                                        "01",
+                                        "-01",
+                                        "007",
+                                        "-",
+                                        "--1",
+                                        "1-",
+                                        "1a",
+                                        "a1",
+                                        "1.0",
+                                        "1e3",
+                                        "0x10",
+                                        "\xFF"
+                                        "1",
+                                        "9223372036854775808",
+                                        "-9223372036854775809",
+                                        "18446744073709551616",
+                                        "99999999999999999999",
+                                        "00000000000000000000001"};
   for (std::string_view word : malformed) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
       SCOPED_TRACE(std::string(word) + ", chunk " + std::to_string(chunk));
-      const Report report = readToExit("12\n\n " + std::string(word) + " 5\n", StreamRole::Output, chunk,
-                                       [](InputStream& s) {
-                                         s.readInt(0, 100);
-                                         s.readInt(std::numeric_limits<std::int64_t>::min(),
-                                                   std::numeric_limits<std::int64_t>::max());
-                                       });
+      const Report report =
+          readToExit("12\n\n " + std::string(word) + " 5\n", StreamRole::Output, chunk, [](InputStream& s) {
+            s.readInt(0, 100);
+            s.readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+          });
       EXPECT_EQ(2, report.exitCode);
-      EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + std::string(word) + "\""), report.console);
+      EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + std::string(word) + "\""),
+                report.console);
     }
   }
 }
@@ -152,10 +174,14 @@ TEST(ReadTokensFailureTest, ValuesOutsideTheRangeAreWrongAnswers) {
       {"11", 1, 10, {1, wrongAnswer("line 1: integer 11 is out of range [1, 10]")}},
       {"1", 1, 10, {0, accepted()}},
       {"10", 1, 10, {0, accepted()}},
-      {"-9223372036854775808", Min + 1, Max,
+      {"-9223372036854775808",
+       Min + 1,
+       Max,
        {1, wrongAnswer("line 1: integer -9223372036854775808 is out of range [-9223372036854775807, "
                        "9223372036854775807]")}},
-      {"9223372036854775807", Min, Max - 1,
+      {"9223372036854775807",
+       Min,
+       Max - 1,
        {1, wrongAnswer("line 1: integer 9223372036854775807 is out of range [-9223372036854775808, "
                        "9223372036854775806]")}},
       {"5", 6, 5, {3, failure("readInt: empty range [6, 5]")}},
@@ -182,7 +208,8 @@ TEST(ReadTokensFailureTest, FailuresGoByRole) {
   const Case cases[] = {
       {"integer at the end", "1\n \n", [](InputStream& s) { s.readInt(0, 9), s.readInt(0, 9); },
        "line 3: expected an integer, found end of file", 2},
-      {"real at the end", "", [](InputStream& s) { s.readReal(0, 1); }, "line 1: expected a real number, found end of file", 2},
+      {"real at the end", "", [](InputStream& s) { s.readReal(0, 1); },
+       "line 1: expected a real number, found end of file", 2},
       {"word at the end", "\r\n\r\n\t", [](InputStream& s) { s.readWord(); },
        "line 3: expected a word, found end of file", 2},
       {"malformed real", "x\n1,5", [](InputStream& s) { s.readWord(), s.readReal(0, 9); },
@@ -196,7 +223,8 @@ TEST(ReadTokensFailureTest, FailuresGoByRole) {
       const Report report = readToExit(c.data, role, 3, c.read);
       if (role == StreamRole::Output) {
         EXPECT_EQ(c.outputExitCode, report.exitCode);
-        EXPECT_EQ(c.outputExitCode == 1 ? wrongAnswer(c.comment) : presentationError(c.comment), report.console);
+        EXPECT_EQ(c.outputExitCode == 1 ? wrongAnswer(c.comment) : presentationError(c.comment),
+                  report.console);
       } else {
         EXPECT_EQ(3, report.exitCode);
         EXPECT_EQ(failure(c.comment + " (data)"), report.console);
@@ -269,7 +297,8 @@ TEST_F(ReadTokensTest, ReadRealTakesDecimalForms) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
       SCOPED_TRACE(std::string(c.word) + ", chunk " + std::to_string(chunk));
       auto stream = over(std::string(c.word) + "\t", chunk);
-      const double value = stream->readReal(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+      const double value =
+          stream->readReal(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
       EXPECT_EQ(c.value, value);
       EXPECT_EQ(std::signbit(c.value), std::signbit(value));
     }
@@ -277,16 +306,42 @@ TEST_F(ReadTokensTest, ReadRealTakesDecimalForms) {
 }
 
 TEST(ReadTokensFailureTest, ReadRealRefusesEveryOtherForm) {
-  const std::string_view malformed[] = {
-      ".5", "5.", "-.5", "+1", "+0.5", "1e", "1e+", "1e-", "e5", "1.5.2", "1..5", "1,5", "-", "1.e5",
-      "inf", "-inf", "infinity", "nan", "NaN", "0x1p3", "0x10", "1e309", "-1e309", "1.8e308",
-      "1.7976931348623159e308", "1e99999999999999999999", "1f", "1.0d", "\xC2\xBD"};
+  const std::string_view malformed[] = {".5",
+                                        "5.",
+                                        "-.5",
+                                        "+1",
+                                        "+0.5",
+                                        "1e",
+                                        "1e+",
+                                        "1e-",
+                                        "e5",
+                                        "1.5.2",
+                                        "1..5",
+                                        "1,5",
+                                        "-",
+                                        "1.e5",
+                                        "inf",
+                                        "-inf",
+                                        "infinity",
+                                        "nan",
+                                        "NaN",
+                                        "0x1p3",
+                                        "0x10",
+                                        "1e309",
+                                        "-1e309",
+                                        "1.8e308",
+                                        "1.7976931348623159e308",
+                                        "1e99999999999999999999",
+                                        "1f",
+                                        "1.0d",
+                                        "\xC2\xBD"};
   for (std::string_view word : malformed) {
     SCOPED_TRACE(word);
     const Report report = readToExit("\n" + std::string(word), StreamRole::Output, 4096,
                                      [](InputStream& s) { s.readReal(-1e300, 1e300); });
     EXPECT_EQ(2, report.exitCode);
-    EXPECT_EQ(presentationError("line 2: expected a real number, found \"" + std::string(word) + "\""), report.console);
+    EXPECT_EQ(presentationError("line 2: expected a real number, found \"" + std::string(word) + "\""),
+              report.console);
   }
 }
 
@@ -393,21 +448,30 @@ TEST_F(ReadTokensTest, LineIsExactAfterEveryByte) {
 
 // Only some bytes are looked at through line(): the counts made in between,
 // at refills and through bulk skips, must add up all the same.
+// With counts given, the given ones are taken for the skipped bytes and the
+// rest are counted as ever.
 TEST_F(ReadTokensTest, LineIsExactThroughSkipBytes) {
   for (std::string_view data : lineData) {
     for (std::size_t chunk : everySplit(data)) {
       for (std::size_t step = 1; step <= 5; ++step) {
-        SCOPED_TRACE(fake::hex(data) + "chunk " + std::to_string(chunk) + ", step " + std::to_string(step));
-        auto stream = over(std::string(data), chunk);
-        std::size_t offset = 0;
-        while (!stream->atEnd()) {
-          const std::size_t n = std::min(step, stream->window().size());
-          stream->skipBytes(n);
-          offset += n;
-          if (offset % 3 != 0) continue;
-          ASSERT_EQ(lineAt(data, offset), stream->line()) << "offset " << offset;
+        for (bool counted : {false, true}) {
+          SCOPED_TRACE(fake::hex(data) + "chunk " + std::to_string(chunk) + ", step " + std::to_string(step) +
+                       (counted ? ", counts given" : ""));
+          auto stream = over(std::string(data), chunk);
+          std::size_t offset = 0;
+          while (!stream->atEnd()) {
+            const std::size_t n = std::min(step, stream->window().size());
+            if (counted && offset % 2 == 0) {
+              stream->skipBytes(n, lineAt(data, offset + n) - lineAt(data, offset));
+            } else {
+              stream->skipBytes(n);
+            }
+            offset += n;
+            if (offset % 3 != 0) continue;
+            ASSERT_EQ(lineAt(data, offset), stream->line()) << "offset " << offset;
+          }
+          EXPECT_EQ(lineAt(data, data.size()), stream->line());
         }
-        EXPECT_EQ(lineAt(data, data.size()), stream->line());
       }
     }
   }
@@ -450,7 +514,8 @@ TEST_F(ReadTokensTest, LineIsExactAcrossBufferEdges) {
     auto stream = over(data, chunk);
     std::size_t offset = 0;
     for (int round = 0; !stream->atEnd(); ++round) {
-      const std::size_t n = round % 2 == 0 ? stream->window().size() : std::min<std::size_t>(stream->window().size(), 777);
+      const std::size_t n =
+          round % 2 == 0 ? stream->window().size() : std::min<std::size_t>(stream->window().size(), 777);
       stream->skipBytes(n);
       offset += n;
       ASSERT_EQ(lineAt(data, offset), stream->line()) << "offset " << offset;
@@ -535,12 +600,13 @@ TEST(RealsAgreeTest, ToleranceIsAbsoluteUpToOneAndRelativeBeyond) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // Values exact in binary, so that the boundaries are the rule's own.
   const Case cases[] = {
-      {1.0, 1.25, true},   {1.0, 0.75, true},    {1.0, 1.2500001, false}, {0.0, 0.25, true},
-      {0.0, -0.2500001, false}, {0.5, 0.75, true}, {0.5, 0.7500001, false}, {8.0, 10.0, true},
-      {8.0, 6.0, true},    {8.0, 10.0001, false}, {-8.0, -10.0, true},    {-8.0, -5.9999, false},
-      {nan, nan, false},   {1.0, nan, false},     {nan, 1.0, false},
+      {1.0, 1.25, true},        {1.0, 0.75, true},     {1.0, 1.2500001, false}, {0.0, 0.25, true},
+      {0.0, -0.2500001, false}, {0.5, 0.75, true},     {0.5, 0.7500001, false}, {8.0, 10.0, true},
+      {8.0, 6.0, true},         {8.0, 10.0001, false}, {-8.0, -10.0, true},     {-8.0, -5.9999, false},
+      {nan, nan, false},        {1.0, nan, false},     {nan, 1.0, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.agree, realsAgree(c.expected, c.found, 0.25)) << c.expected << " " << c.found;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.agree, realsAgree(c.expected, c.found, 0.25)) << c.expected << " " << c.found;
 }
 
 }  // namespace
