@@ -55,8 +55,11 @@ inline constexpr CharSet Blanks{0x09, 0x0A, 0x0D, 0x20};
 inline constexpr CharSet LineEnds{0x0A, 0x0D, 0x1A};
 
 // How the checker's own texts and the files' bytes are taken: code page 866
-// (every byte a character), or UTF-8, shown as it is on the console where it
-// is valid, and written as character references in the XML result form.
+// (every byte a character), or UTF-8: on the console valid UTF-8 is shown as
+// it is, C0 controls and 0x7F as the same glyphs as in code page 866, C1
+// controls and invalid bytes as U+FFFD; the XML result form writes each
+// non-ASCII character as a character reference and each invalid byte as "?";
+// upperCase() touches the letters a to z only.
 enum class TextEncoding : int { Cp866 = 0, Utf8 = 1 };
 
 struct RunSettings {
@@ -239,6 +242,8 @@ inline constexpr std::string_view NoVerdictComment = "Checker ended without a ve
 // other than finish() (a return from main, exit() from any depth, an
 // uncaught exception) ends as finish(Fail, NoVerdictComment), the
 // exception's what() added: no checker can end as accepted by mistake.
+// `texts` says how the checker's own texts and the files' bytes are to be
+// shown (see TextEncoding); code page 866 unless told otherwise.
 void startUp(TextEncoding texts = TextEncoding::Cp866);
 
 // The console line part: shown only when no result file is named.
@@ -246,6 +251,9 @@ void showColored(int color, const Text255& text);
 
 // Letters a to z upper-cased; every other byte unchanged.
 Text255 upperAscii(Text255 text);
+// Upper-cased as the run's texts are encoded: with code page 866 as
+// upperCase866 does (Cyrillic too), with UTF-8 the letters a to z only.
+Text255 upperCase(Text255 text);
 
 namespace textParts {
 

@@ -18,6 +18,7 @@
 
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace checklib::platform {
 namespace {
@@ -64,7 +65,13 @@ class PosixPlatform final : public Platform {
     }
   }
 
+  void setConsoleEncoding(ConsoleEncoding encoding) override { utf8_ = encoding == ConsoleEncoding::Utf8; }
+
   void writeConsole(std::string_view text) override {
+    if (utf8_) {
+      renderUtf8Console(text, [this](std::string_view piece) { appendConsole(piece); });
+      return;
+    }
     for (char c : text) {
       const auto byte = static_cast<unsigned char>(c);
       if (byte >= 0x20 && byte < 0x7F && consoleSize_ < console_.size()) {
@@ -229,6 +236,7 @@ class PosixPlatform final : public Platform {
   int argc_ = 0;
   char** argv_ = nullptr;
   bool consoleIsTerminal_ = false;
+  bool utf8_ = false;
   std::size_t consoleSize_ = 0;
   std::array<char, 4096> console_{};
 };
