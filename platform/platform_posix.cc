@@ -163,6 +163,9 @@ class PosixPlatform final : public Platform {
     if (n < 1 || n >= argc_) return {};
     return argv_[n];
   }
+  // Defined here as well, so that no copy of the header's default compiled
+  // elsewhere (with other flags) is called on this platform.
+  std::string_view argumentShown(int n) override { return argument(n); }
 
   [[noreturn]] void exitProcess(int code) override {
     flushStandardStreams();

@@ -113,13 +113,22 @@ TEST_F(ReadTokensTest, ReadIntTakesTheWholeInt64Range) {
       {"9223372036854775806", Max - 1},
       {"-9223372036854775807", Min + 1},
   };
+  // Numbers near the end of the buffered bytes take the general path, those
+  // well inside them a quicker one: both, with each blank after them.
+  const std::string_view padding[] = {"", "\t\r \n                              "};
   for (const Case& c : cases) {
-    for (std::size_t chunk : ChunkSizes) {
-      SCOPED_TRACE(std::string(c.word) + ", chunk " + std::to_string(chunk));
-      auto stream = over(" \t\r\n" + std::string(c.word) + "\n" + std::string(c.word), chunk);
-      EXPECT_EQ(c.value, stream->readInt(Min, Max));
-      EXPECT_EQ(c.value, stream->readInt(c.value, c.value));  // the range is inclusive
-      EXPECT_TRUE(stream->seekEnd());
+    for (std::string_view pad : padding) {
+      for (std::size_t chunk : ChunkSizes) {
+        SCOPED_TRACE(std::string(c.word) + ", chunk " + std::to_string(chunk) +
+                     (pad.empty() ? "" : ", padded"));
+        const std::string word(c.word);
+        auto stream = over(" \t\r\n" + word + "\r" + word + "\t" + word + std::string(pad), chunk);
+        EXPECT_EQ(c.value, stream->readInt(Min, Max));
+        EXPECT_EQ(c.value, stream->readInt(c.value, c.value));  // the range is inclusive
+        EXPECT_EQ(c.value, stream->readInt(Min, Max));
+        EXPECT_EQ(3U, stream->line());
+        EXPECT_TRUE(stream->seekEnd());
+      }
     }
   }
 }
@@ -148,15 +157,18 @@ TEST(ReadTokensFailureTest, ReadIntRefusesEveryOtherForm) {
                                         "00000000000000000000001"};
   for (std::string_view word : malformed) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
-      SCOPED_TRACE(std::string(word) + ", chunk " + std::to_string(chunk));
-      const Report report =
-          readToExit("12\n\n " + std::string(word) + " 5\n", StreamRole::Output, chunk, [](InputStream& s) {
-            s.readInt(0, 100);
-            s.readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
-          });
-      EXPECT_EQ(2, report.exitCode);
-      EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + std::string(word) + "\""),
-                report.console);
+      for (std::string_view padding : {"", "                              "}) {
+        SCOPED_TRACE(std::string(word) + ", chunk " + std::to_string(chunk) +
+                     (padding.empty() ? "" : ", padded"));
+        const std::string data = "12\n\n " + std::string(word) + " 5\n" + std::string(padding);
+        const Report report = readToExit(data, StreamRole::Output, chunk, [](InputStream& s) {
+          s.readInt(0, 100);
+          s.readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+        });
+        EXPECT_EQ(2, report.exitCode);
+        EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + std::string(word) + "\""),
+                  report.console);
+      }
     }
   }
 }
@@ -187,11 +199,13 @@ TEST(ReadTokensFailureTest, ValuesOutsideTheRangeAreWrongAnswers) {
       {"5", 6, 5, {3, failure("readInt: empty range [6, 5]")}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.word);
-    const Report report = readToExit(c.word + "\n", StreamRole::Output, 4096,
-                                     [&c](InputStream& s) { s.readInt(c.min, c.max); });
-    EXPECT_EQ(c.expected.exitCode, report.exitCode);
-    EXPECT_EQ(c.expected.console, report.console);
+    for (std::string_view padding : {"", "                              "}) {
+      SCOPED_TRACE(c.word + (padding.empty() ? "" : ", padded"));
+      const Report report = readToExit(c.word + "\n" + std::string(padding), StreamRole::Output, 4096,
+                                       [&c](InputStream& s) { s.readInt(c.min, c.max); });
+      EXPECT_EQ(c.expected.exitCode, report.exitCode);
+      EXPECT_EQ(c.expected.console, report.console);
+    }
   }
 }
 

@@ -60,22 +60,27 @@ TEST(Utf8ConsoleTest, ValidTextAsItIsControlsAsGlyphsTheRestAsReplacement) {
   for (const Case& c : cases) EXPECT_EQ(hex(c.out), hex(rendered(c.in))) << hex(c.in);
 }
 
+// The system's own console, through a whole run in a child: the missing
+// output's name is quoted in the verdict. (Through the library alone: the
+// platform is built without RTTI, which UBSan's checks of calls made here
+// would need.)
 [[noreturn]] void showOnTheSystemConsole(bool utf8) {
   char program[] = "checker";
-  char* argv[] = {program, nullptr};
-  platform::startPlatform(1, argv);
-  if (utf8) platform::platform().setConsoleEncoding(platform::ConsoleEncoding::Utf8);
-  platform::platform().writeConsole("[\xC2\x85\xD0\xBE\x01]");
-  platform::platform().writeConsoleLineEnd();
-  platform::exitProcess(0);
+  char input[] = "missing-input";
+  char output[] = "[\xC2\x85\xD0\xBE\x01]";
+  char answer[] = "missing-answer";
+  char* argv[] = {program, input, output, answer, nullptr};
+  platform::startPlatform(4, argv);
+  startUp(utf8 ? TextEncoding::Utf8 : TextEncoding::Cp866);
+  finish(ResultCode::Fail, "started");
 }
 
-// The system's own console, in a child: UTF-8 once told, code page 866 before.
 TEST(Utf8ConsoleDeathTest, PosixConsoleRendersUtf8OnceTold) {
-  EXPECT_EXIT(showOnTheSystemConsole(true), testing::ExitedWithCode(0),
-              testing::HasSubstr("[\xEF\xBF\xBD\xD0\xBE\xE2\x98\xBA]\n"));
-  EXPECT_EXIT(showOnTheSystemConsole(false), testing::ExitedWithCode(0),
-              testing::HasSubstr("[\xE2\x94\xAC\xD0\x95\xE2\x95\xA8\xE2\x95\x9B\xE2\x98\xBA]\n"));
+  EXPECT_EXIT(showOnTheSystemConsole(true), testing::ExitedWithCode(2),
+              testing::HasSubstr("File not found [\xEF\xBF\xBD\xD0\xBE\xE2\x98\xBA] \n"));
+  EXPECT_EXIT(
+      showOnTheSystemConsole(false), testing::ExitedWithCode(2),
+      testing::HasSubstr("File not found [\xE2\x94\xAC\xD0\x95\xE2\x95\xA8\xE2\x95\x9B\xE2\x98\xBA] \n"));
 }
 
 std::string escaped(std::string_view text, TextEncoding encoding) {
