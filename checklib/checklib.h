@@ -253,7 +253,7 @@ void showColored(int color, const Text255& text);
 Text255 upperAscii(Text255 text);
 // Upper-cased as the run's texts are encoded: with code page 866 as
 // upperCase866 does (Cyrillic too), with UTF-8 the letters a to z only.
-Text255 upperCase(Text255 text);
+Text255 upperCase(const Text255& text);
 
 namespace textParts {
 

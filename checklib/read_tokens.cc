@@ -26,6 +26,9 @@ Text255 withWord(Text255 prefix, std::string_view word, std::string_view suffix)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Blanks, tested in a few instructions on the quick paths.
+bool isBlank(std::uint8_t byte) { return byte <= ' ' && ((std::uint64_t{1} << byte) & 0x100002600u) != 0; }
+
 // The digits of `word` from `at`; how many.
 std::size_t digitsFrom(std::string_view word, std::size_t at) {
   std::size_t end = at;
@@ -150,7 +153,7 @@ std::size_t quickInteger(const std::uint8_t* p, std::int64_t min, std::int64_t m
     count += n;
     if (n < 8) break;
   }
-  if (count == 0 || !Blanks.contains(digits[count])) return 0;
+  if (count == 0 || !isBlank(digits[count])) return 0;
   if (digits[0] == '0' && (count > 1 || negative)) return 0;
   const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
   if (magnitude > limit) return 0;
@@ -223,7 +226,7 @@ std::int64_t InputStream::readInt(std::int64_t min, std::int64_t max) {
   // Most numbers lie whole in the buffer, after a blank or two.
   const std::span<const std::uint8_t> bytes = window();
   std::size_t blanks = 0;
-  while (blanks < bytes.size() && blanks < 8 && Blanks.contains(bytes[blanks])) ++blanks;
+  while (blanks < bytes.size() && blanks < 8 && isBlank(bytes[blanks])) ++blanks;
   if (bytes.size() - blanks >= 24) {
     std::int64_t value = 0;
     if (const std::size_t length = quickInteger(bytes.data() + blanks, min, max, value); length != 0) {

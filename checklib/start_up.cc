@@ -30,7 +30,7 @@ bool isXmlSwitch(std::string_view argument) {
 
 }  // namespace
 
-Text255 upperCase(Text255 text) {
+Text255 upperCase(const Text255& text) {
   return runSettings.textEncoding == TextEncoding::Utf8 ? upperAscii(text) : upperCase866(text);
 }
 

@@ -148,8 +148,7 @@ TEST(ReadTokensFailureTest, ReadIntRefusesEveryOtherForm) {
                                         "1.0",
                                         "1e3",
                                         "0x10",
-                                        "\xFF"
-                                        "1",
+                                        "\3771",
                                         "9223372036854775808",
                                         "-9223372036854775809",
                                         "18446744073709551616",
