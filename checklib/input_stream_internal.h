@@ -15,6 +15,9 @@ class StreamInternals {
   // Through the platform installed now: the one that opened the file.
   static void closeFile(InputStream& stream) { stream.file_.close(); }
 
+  // The bytes held beyond the read buffer for a long word.
+  static std::size_t longWordCapacity(const InputStream& stream) { return stream.longWordCapacity_; }
+
   static void releaseLongWord(InputStream& stream) {
     std::free(stream.longWord_);
     stream.longWord_ = nullptr;

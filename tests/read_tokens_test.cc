@@ -383,6 +383,25 @@ TEST_F(ReadTokensTest, ReadWordReturnsWordsOfAnyLength) {
   }
 }
 
+// A long word's copy lives only while the word may be used: the next read
+// drops it, and words inside the buffer never make one.
+TEST_F(ReadTokensTest, MemoryForALongWordIsHeldOnlyWhileItIsTheWord) {
+  const std::string word(1'000'000, 'w');
+  auto stream = over("a " + word + " b c " + word + " 7", 65536);
+  EXPECT_EQ("a", stream->readWord());
+  EXPECT_EQ(0U, StreamInternals::longWordCapacity(*stream));
+  EXPECT_EQ(word.size(), stream->readWord().size());
+  EXPECT_GE(StreamInternals::longWordCapacity(*stream), word.size());
+  EXPECT_EQ("b", stream->readWord());
+  EXPECT_EQ(0U, StreamInternals::longWordCapacity(*stream));
+  EXPECT_EQ("c", stream->readWord());
+  EXPECT_EQ(word.size(), stream->readWord().size());
+  // The last word touches the end of the buffered bytes, so it is copied
+  // too, but into a small buffer, which is kept.
+  EXPECT_EQ(7, stream->readInt(0, 9));
+  EXPECT_EQ(4096U, StreamInternals::longWordCapacity(*stream));
+}
+
 TEST_F(ReadTokensTest, ReadWordSplitsAtEveryBlankOnly) {
   for (std::size_t chunk : ChunkSizes) {
     SCOPED_TRACE(chunk);
