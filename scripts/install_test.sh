@@ -163,7 +163,7 @@ cmake -S examples/own_checker -B "$own_cmake" "${consumer_flags[@]}" -DCMAKE_BUI
 found=$(sed -n 's/^checklib_DIR:PATH=//p' "$own_cmake/CMakeCache.txt")
 [[ $found == "$prefix/$libdir/cmake/checklib" ]] || fail "find_package found checklib in '$found'"
 cmake --build "$own_cmake" >"$work/own-build.log" 2>&1 || { cat "$work/own-build.log"; fail "build the example"; }
-last_opt=$(grep -o '"command": "[^"]*integers_checker.cc' "$own_cmake/compile_commands.json" | grep -o -- ' -O[0-9gs]*' | tail -1)
+last_opt=$(grep -o '"command": "[^"]*integers_checker.cc' "$own_cmake/compile_commands.json" | grep -o -- ' -O[0-9gs]*' | tail -1 || true)
 [[ $last_opt == " -O2" ]] || fail "checklib_add_checker compiles with '$last_opt' last, not -O2"
 pass "checklib_add_checker optimises a Debug build"
 run_consumer "$own_cmake" "example via find_package"
