@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     const std::int64_t expected = checklib::answerFile.readInt(Min, Max);
     const std::int64_t found = checklib::outputFile.readInt(Min, Max);
     ++count;
-    if (found != expected)
+    if (found != expected) {
       checklib::finish(ResultCode::WrongAnswer, text("Wrong number ", count, ": ", found, " <> ", expected));
+    }
   }
   checklib::finish(ResultCode::Ok, text(count, " numbers"));
 }
