@@ -208,6 +208,23 @@ TEST(ReadTokensFailureTest, ValuesOutsideTheRangeAreWrongAnswers) {
   }
 }
 
+TEST(ReadTokensFailureTest, EmptyRangesAreTheCheckersFault) {
+  struct Case {
+    void (*read)(InputStream&);
+    std::string comment;
+  };
+  const Case cases[] = {
+      {[](InputStream& s) { s.readInt(1, 0); }, "readInt: empty range [1, 0]"},
+      {[](InputStream& s) { s.readReal(0.5, -0.5); }, "readReal: empty range [0.5, -0.5]"},
+      {[](InputStream& s) { s.readReal(std::nan(""), 1); }, "readReal: empty range [nan, 1]"},
+  };
+  for (const Case& c : cases) {
+    const Report report = readToExit("0\n", StreamRole::Output, 4096, c.read);
+    EXPECT_EQ(3, report.exitCode);
+    EXPECT_EQ(failure(c.comment), report.console);
+  }
+}
+
 // --- Every kind of failure, for every role --------------------------------------
 
 TEST(ReadTokensFailureTest, FailuresGoByRole) {
