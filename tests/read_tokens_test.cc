@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -450,6 +452,38 @@ TEST(ReadTokensFailureTest, WordsOverTheLimitArePresentationErrors) {
     EXPECT_EQ(c.expected.exitCode, report.exitCode);
     EXPECT_EQ(c.expected.console, report.console);
   }
+}
+
+// The data segment's size now, in bytes, or 0 if the system does not say.
+std::size_t dataSize() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  std::size_t kib = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmData: %zu kB", &kib) == 1) break;
+  }
+  std::fclose(status);
+  return kib * 1024;
+}
+
+// A long word's copy that cannot grow is the system's failure, never a crash.
+TEST(ReadTokensFailureTest, NoMemoryForALongWordIsAFail) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's own mappings count against the limit";
+#endif
+  const Report report = readToExit(
+      "a\n" + std::string(InputStream::MaxWordLength, 'x'), StreamRole::Output, 65536, [](InputStream& s) {
+        s.readWord();
+        const std::size_t now = dataSize();
+        if (now == 0) finish(ResultCode::Ok, "no VmData");
+        // Room for the run's own needs, not for the word.
+        const rlimit limit{now + (std::size_t{2} << 20), now + (std::size_t{2} << 20)};
+        if (setrlimit(RLIMIT_DATA, &limit) != 0) finish(ResultCode::Ok, "no limit");
+        s.readWord();
+      });
+  EXPECT_EQ(3, report.exitCode);
+  EXPECT_EQ(failure("line 2: out of memory for a word"), report.console);
 }
 
 // --- Line numbers ----------------------------------------------------------------
