@@ -202,6 +202,9 @@ class InputStream {
   // The next word for readWord/readInt/readReal; `expected` names what is
   // sought in the messages.
   std::string_view takeWord(std::string_view expected);
+  // readInt for what its quick path leaves: words at buffer edges, and every
+  // failure.
+  [[gnu::noinline]] std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
   [[noreturn]] void malformed(std::string_view expected, std::string_view word) const;
   bool holdLongWord(std::size_t size);
 

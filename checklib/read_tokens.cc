@@ -135,25 +135,40 @@ std::uint64_t digitsValue(std::uint64_t values, unsigned n) {
 
 constexpr std::uint64_t powersOf10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// An integer as readInt takes it, from `p`, where at least 24 bytes can be
+// An integer as readInt takes it, from `p`, where at least 25 bytes can be
 // read: how many bytes its word takes, the blank after it excluded, or 0 if
 // the word is not a well-formed int64 in [min, max] followed by a blank (the
-// general path then reads it again, and reports what is wrong).
+// general path then reads it again, and reports what is wrong). The three
+// words that may hold the digits are loaded and classified at once, so that
+// where the number ends is known after one short chain of instructions.
 std::size_t quickInteger(const std::uint8_t* p, std::int64_t min, std::int64_t max, std::int64_t& value) {
   const bool negative = p[0] == '-';
   const std::uint8_t* digits = p + (negative ? 1 : 0);
+  const std::uint64_t v0 = load8(digits) ^ 0x3030303030303030u;
+  const std::uint64_t v1 = load8(digits + 8) ^ 0x3030303030303030u;
+  const std::uint64_t v2 = load8(digits + 16) ^ 0x3030303030303030u;
+  const std::uint64_t bad0 = nonDigits(v0);
+  const std::uint64_t bad1 = nonDigits(v1);
+  const std::uint64_t bad2 = nonDigits(v2);
+  const auto digitsIn = [](std::uint64_t bad) { return static_cast<unsigned>(std::countr_zero(bad)) / 8; };
   std::uint64_t magnitude = 0;
   unsigned count = 0;
-  for (;;) {
-    const std::uint64_t values = load8(digits + count) ^ 0x3030303030303030u;
-    const std::uint64_t bad = nonDigits(values);
-    const unsigned n = bad == 0 ? 8 : static_cast<unsigned>(std::countr_zero(bad)) / 8;
-    if (count + n > 19) return 0;
-    if (n != 0) magnitude = magnitude * powersOf10[n] + digitsValue(values, n);
-    count += n;
-    if (n < 8) break;
+  if (bad0 != 0) {
+    count = digitsIn(bad0);
+    if (count == 0) return 0;
+    magnitude = digitsValue(v0, count);
+  } else if (bad1 != 0) {
+    const unsigned n = digitsIn(bad1);
+    magnitude = digitsValue(v0, 8) * powersOf10[n] + (n != 0 ? digitsValue(v1, n) : 0);
+    count = 8 + n;
+  } else {
+    const unsigned n = digitsIn(bad2);  // 8 when bad2 is 0: too many digits
+    if (n > 3) return 0;
+    magnitude = (digitsValue(v0, 8) * powersOf10[8] + digitsValue(v1, 8)) * powersOf10[n] +
+                (n != 0 ? digitsValue(v2, n) : 0);
+    count = 16 + n;
   }
-  if (count == 0 || !isBlank(digits[count])) return 0;
+  if (!isBlank(digits[count])) return 0;
   if (digits[0] == '0' && (count > 1 || negative)) return 0;
   const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
   if (magnitude > limit) return 0;
@@ -222,18 +237,23 @@ std::string_view InputStream::takeWord(std::string_view expected) {
 std::string_view InputStream::readWord() { return takeWord("a word"); }
 
 std::int64_t InputStream::readInt(std::int64_t min, std::int64_t max) {
-  if (min > max) finish(ResultCode::Fail, text("readInt: empty range [", min, ", ", max, "]"));
-  // Most numbers lie whole in the buffer, after a blank or two.
+  // Most numbers lie whole in the buffer, after a blank or two. This part
+  // stays small, with every message out of line, so that a call costs little.
   const std::span<const std::uint8_t> bytes = window();
   std::size_t blanks = 0;
   while (blanks < bytes.size() && blanks < 8 && isBlank(bytes[blanks])) ++blanks;
-  if (bytes.size() - blanks >= 24) {
-    std::int64_t value = 0;
+  std::int64_t value = 0;
+  if (min <= max && bytes.size() - blanks >= 25) {
     if (const std::size_t length = quickInteger(bytes.data() + blanks, min, max, value); length != 0) {
       skipBytes(blanks + length);
       return value;
     }
   }
+  return readIntInGeneral(min, max);
+}
+
+std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max) {
+  if (min > max) finish(ResultCode::Fail, text("readInt: empty range [", min, ", ", max, "]"));
   const std::string_view word = takeWord("an integer");
   std::int64_t value = 0;
   if (!parseInteger(word, value)) malformed("an integer", word);
