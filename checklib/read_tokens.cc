@@ -243,7 +243,7 @@ std::int64_t InputStream::readInt(std::int64_t min, std::int64_t max) {
   std::size_t blanks = 0;
   while (blanks < bytes.size() && blanks < 8 && isBlank(bytes[blanks])) ++blanks;
   std::int64_t value = 0;
-  if (min <= max && bytes.size() - blanks >= 25) {
+  if (bytes.size() - blanks >= 25) {  // an empty range fails the quick test too
     if (const std::size_t length = quickInteger(bytes.data() + blanks, min, max, value); length != 0) {
       skipBytes(blanks + length);
       return value;
