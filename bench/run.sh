@@ -154,3 +154,7 @@ if [[ -x "$bin/stream_bench" ]]; then
   echo "== Micro-benchmarks (in memory)"
   "$bin/stream_bench" --benchmark_min_time=0.2
 fi
+
+echo
+echo "== Integer checker on readInt (bench/ints.sh)"
+ROUNDS=$rounds bash "$root/bench/ints.sh"

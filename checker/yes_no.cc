@@ -21,8 +21,8 @@ bool isAnswer(const Text255& line) { return line.view() == "YES" || line.view() 
 bool skipAgreeingLines(bool wrongFound) {
   const Agreed agreed = scanAgreeingLines(checklib::answerFile.window(), checklib::outputFile.window(), wrongFound);
   if (agreed.jury == 0) return false;
-  checklib::answerFile.skipBytes(agreed.jury);
-  checklib::outputFile.skipBytes(agreed.contestant);
+  checklib::answerFile.skipBytes(agreed.jury, agreed.juryLines);
+  checklib::outputFile.skipBytes(agreed.contestant, agreed.contestantLines);
   return true;
 }
 

@@ -9,11 +9,15 @@
 #define CHECKLIB_CHECKLIB_H_
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/text_file.h"
 #include "textutil/textutil.h"
@@ -51,6 +55,14 @@ inline constexpr std::uint8_t EndMarker = 0x1A;
 inline constexpr CharSet Blanks{0x09, 0x0A, 0x0D, 0x20};
 inline constexpr CharSet LineEnds{0x0A, 0x0D, 0x1A};
 
+// How the checker's own texts and the files' bytes are taken: code page 866
+// (every byte a character), or UTF-8: on the console valid UTF-8 is shown as
+// it is, C0 controls and 0x7F as the same glyphs as in code page 866, C1
+// controls and invalid bytes as U+FFFD; the XML result form writes each
+// non-ASCII character as a character reference and each invalid byte as "?";
+// upperCase() touches the letters a to z only.
+enum class TextEncoding : int { Cp866 = 0, Utf8 = 1 };
+
 struct RunSettings {
   // Whether the command line names a result file; an empty name is a name
   // too, one that cannot be created.
@@ -59,14 +71,24 @@ struct RunSettings {
   // process arguments) must outlive the run.
   std::string_view resultFileName;
   bool xmlResult = false;
+  TextEncoding textEncoding = TextEncoding::Cp866;
 };
 extern RunSettings runSettings;
 
 // One of the three text files, read a byte at a time with one byte of
-// look-ahead. The role decides how a failure is reported: the contestant's
-// output gets the verdict passed, the test input and the jury answer always
-// Fail with the file name added.
-struct InputStream {
+// look-ahead, or a word or a number at a time. The role decides how a failure
+// is reported: the contestant's output gets the verdict passed, the test
+// input and the jury answer always Fail with the file name added.
+class InputStream {
+ public:
+  // The longest word readWord() returns; a longer one is a presentation
+  // error "line L: word longer than N bytes".
+  static constexpr std::size_t MaxWordLength = std::size_t{1} << 24;
+
+  constexpr InputStream() = default;
+  InputStream(const InputStream&) = delete;
+  InputStream& operator=(const InputStream&) = delete;
+
   // Binds the stream to a file and loads the first byte. A test input or
   // jury answer that is absent reads as empty; one that is there but cannot
   // be opened is a Fail. A contestant output that is absent or cannot be
@@ -76,15 +98,17 @@ struct InputStream {
   // the name itself.
   void open(std::string_view fileName, StreamRole streamRole);
   void open(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
+  // Whether the file could be opened; one that could not reads as empty.
+  bool opened() const { return opened_; }
 
-  std::uint8_t currentChar() const { return current; }
+  std::uint8_t currentChar() const { return current_; }
   // Consumes the look-ahead and returns it; EndMarker at the end of data.
   std::uint8_t nextChar() {
-    std::uint8_t taken = current;
+    std::uint8_t taken = current_;
     if (taken != EndMarker) advance();
     return taken;
   }
-  bool atEnd() const { return current == EndMarker; }
+  bool atEnd() const { return current_ == EndMarker; }
 
   // Reports a failure of this stream and ends the run: the contestant's
   // output gets `code`, the test input and the jury answer a Fail with the
@@ -109,26 +133,98 @@ struct InputStream {
   // The rest of the line without its line end; an empty text at the end of data.
   Text255 readLine();
 
+  // Words and numbers. Each skips blanks (space, tab, CR, LF) and takes the
+  // next run of other bytes. Failures, by role as every stream failure:
+  //   no word left     presentation error "line L: expected an integer, found
+  //                    end of file" ("a real number", "a word")
+  //   malformed        presentation error "line L: expected an integer, found
+  //                    "W"" (W cut so that the message fits in 255 bytes)
+  //   out of range     wrong answer "line L: integer W is out of range [min,
+  //                    max]" ("real number W")
+  //   over the limit   presentation error "line L: word longer than N bytes"
+  // where L is the word's line. A range with min > max is the checker's
+  // fault: a Fail.
+  //
+  // The word, up to MaxWordLength bytes, valid until the next call on this
+  // stream. Memory beyond the read buffer is taken only while a word that
+  // does not fit in it is held; running out of it is a Fail.
+  std::string_view readWord();
+  // `-?[0-9]+` without leading zeros ("0" itself aside) and never "-0"; a
+  // "+", any other byte or a value outside int64 is malformed.
+  std::int64_t readInt(std::int64_t min, std::int64_t max);
+  // A finite decimal number: an optional "-", digits, optionally a point and
+  // digits (both sides need a digit: ".5" and "5." are malformed), optionally
+  // "e" or "E", an optional sign and digits ("1", "-0.5", "2.5e-3", "1E10").
+  // Leading zeros are allowed. "nan", "inf", hexadecimal forms and values
+  // beyond the largest double are malformed; values too small for a double
+  // read as the nearest one, possibly zero.
+  double readReal(double min, double max);
+
+  // The 1-based line of the next unread byte: one more than the line ends
+  // consumed so far, a line end being a LF, or a CR not followed by a LF (as
+  // readLine() takes them). Exact after every call, bulk ones included.
+  std::uint64_t line() const;
+
   // The unconsumed bytes already in memory, the look-ahead first; empty at
   // the end of data. For checkers that decide many lines at once.
   std::span<const std::uint8_t> window() const {
-    if (current == EndMarker) return {};
-    return {file.buffered() - 1, file.bufferedSize() + 1};
+    if (current_ == EndMarker) return {};
+    return {file_.buffered() - 1, file_.bufferedSize() + 1};
   }
-  // Consumes the first n bytes of window(), 1 <= n <= window().size().
+  // Consumes the first n bytes of window(). n == 0 does nothing; n beyond
+  // window().size() is the caller's fault: a Fail, with nothing consumed.
   void skipBytes(std::size_t n) {
-    file.consume(n - 1);
+    if (n - 1 >= window().size()) return skipNothingOrFail(n);
+    file_.consume(n - 1);
     advance();
   }
+  // The same for a caller that knows the line ends in those n bytes, so that
+  // the stream need not count them: every LF and every CR whose next byte is
+  // not a LF. The n-th byte may be a CR only if the next byte is in window().
+  // A wrong count makes line() wrong, and nothing else.
+  void skipBytes(std::size_t n, std::uint64_t lineEnds);
 
-  // Loads the next byte into `current` (EndMarker at the end of data); a read
+ private:
+  friend class StreamInternals;
+
+  // Loads the next byte into current_ (EndMarker at the end of data); a read
   // error fails the stream.
-  void advance();
+  void advance() {
+    if (file_.bufferedSize() != 0) {
+      current_ = file_.takeByte();
+      return;
+    }
+    advanceOverRefill();
+  }
+  void advanceOverRefill();
+  void skipNothingOrFail(std::size_t n) const;
+  // Counts the line ends in the consumed bytes from countedTo_ to `end`.
+  void countLineEnds(const std::uint8_t* end) const;
+  // The next word for readWord/readInt/readReal; `expected` names what is
+  // sought in the messages.
+  std::string_view takeWord(std::string_view expected);
+  // readInt for what its quick path leaves: words at buffer edges, and every
+  // failure.
+  [[gnu::noinline]] std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
+  [[noreturn]] void malformed(std::string_view expected, std::string_view word) const;
+  bool holdLongWord(std::size_t size);
 
-  std::uint8_t current = EndMarker;  // the next unconsumed byte, or EndMarker
-  platform::TextFile file;
-  Text255 name{Text255::Cleared{}};
-  StreamRole role = StreamRole::Input;
+  std::uint8_t current_ = EndMarker;  // the next unconsumed byte, or EndMarker
+  bool opened_ = false;
+  platform::TextFile file_;
+  Text255 name_{Text255::Cleared{}};
+  StreamRole role_ = StreamRole::Input;
+  // Line ends are counted lazily: those in the bytes before countedTo_ (in
+  // the buffer, or in buffers already replaced) are in lineEnds_; the rest up
+  // to the look-ahead when line() asks or before the buffer is refilled.
+  // crPending_: the last byte counted is a CR whose follower is not counted.
+  mutable const std::uint8_t* countedTo_ = nullptr;
+  mutable std::uint64_t lineEnds_ = 0;
+  mutable bool crPending_ = false;
+  // A word that does not fit in the read buffer, copied; freed on the next
+  // call when it is large, so that memory stays flat between long words.
+  std::uint8_t* longWord_ = nullptr;
+  std::size_t longWordCapacity_ = 0;
 };
 
 extern InputStream inputFile;
@@ -157,7 +253,9 @@ namespace detail {
 // other than finish() (a return from main, exit() from any depth, an
 // uncaught exception) ends as finish(Fail, NoVerdictComment), the
 // exception's what() added: no checker can end as accepted by mistake.
-void startUp();
+// `texts` says how the checker's own texts and the files' bytes are to be
+// shown (see TextEncoding); code page 866 unless told otherwise.
+void startUp(TextEncoding texts = TextEncoding::Cp866);
 
 #if defined(__cpp_exceptions)
 // A checker built with exceptions gets, from its own copy of this header, a
@@ -183,6 +281,54 @@ void showColored(int color, const Text255& text);
 
 // Letters a to z upper-cased; every other byte unchanged.
 Text255 upperAscii(Text255 text);
+// Upper-cased as the run's texts are encoded: with code page 866 as
+// upperCase866 does (Cyrillic too), with UTF-8 the letters a to z only.
+Text255 upperCase(const Text255& text);
+
+namespace textParts {
+
+template <typename T>
+inline constexpr bool isCharacter = std::is_same_v<T, char> || std::is_same_v<T, wchar_t> ||
+                                    std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
+                                    std::is_same_v<T, char32_t> || std::is_same_v<T, bool>;
+
+template <typename T>
+void append(Text255& text, const T& part) {
+  if constexpr (std::is_same_v<T, Text255>) {
+    text.append(part);
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    text.append(std::string_view(part));
+  } else if constexpr (isCharacter<T>) {
+    static_assert(!isCharacter<T>, "text(): a character or bool is no number; pass a std::string_view");
+  } else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) {
+    // Floating-point values in the shortest form that reads back exactly.
+    char digits[64];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, part);
+    text.append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+  } else {
+    static_assert(std::is_integral_v<T>, "text(): parts are texts, integers and floating-point numbers");
+  }
+}
+
+}  // namespace textParts
+
+// The parts joined into one text, cut at 255 bytes: string literals,
+// std::string_view (and what converts to it), Text255, integers in decimal
+// and floating-point numbers in the shortest form that reads back exactly.
+//   text("line ", stream.line(), ": ", value, " is odd")
+template <typename... Parts>
+Text255 text(const Parts&... parts) {
+  Text255 joined;
+  (textParts::append(joined, parts), ...);
+  return joined;
+}
+
+// Whether `found` is within `tolerance` of `expected`, absolutely for
+// |expected| <= 1 and relatively beyond: |found - expected| <= tolerance *
+// max(1, |expected|). Never true when either value is NaN.
+inline bool realsAgree(double expected, double found, double tolerance) {
+  return std::fabs(found - expected) <= tolerance * std::fmax(1.0, std::fabs(expected));
+}
 
 }  // namespace checklib
 

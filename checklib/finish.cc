@@ -2,7 +2,9 @@
 
 #include "checklib/checklib.h"
 #include "checklib/finish_internal.h"
+#include "checklib/input_stream_internal.h"
 #include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace checklib {
 
@@ -57,9 +59,33 @@ void ResultText::appendNumber(int number) {
   while (n > 0) append({&digits[--n], 1});
 }
 
-void writeEscaped(ResultText& file, const Text255& text) {
+namespace {
+
+// A character reference for a valid UTF-8 character at text[i] that XML
+// allows; false for any other byte.
+bool writeReference(ResultText& file, const Text255& text, std::size_t& i) {
+  char32_t codePoint = 0;
+  const std::size_t length = platform::utf8Sequence(text.view(), i, codePoint);
+  if (length == 0 || codePoint == 0xFFFE || codePoint == 0xFFFF) return false;
+  char digits[8];
+  std::size_t n = 0;
+  do {
+    digits[n++] = "0123456789ABCDEF"[codePoint & 0xF];
+    codePoint >>= 4;
+  } while (codePoint != 0);
+  file.append("&#x");
+  while (n > 0) file.append({&digits[--n], 1});
+  file.append(";");
+  i += length - 1;
+  return true;
+}
+
+}  // namespace
+
+void writeEscaped(ResultText& file, const Text255& text, TextEncoding encoding) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::uint8_t c = text[i];
+    if (c >= 0x80 && encoding == TextEncoding::Utf8 && writeReference(file, text, i)) continue;
     if (c == '&') {
       file.append("&amp;");
     } else if (c == '<') {
@@ -88,13 +114,13 @@ void writeOnOneLine(ResultText& file, const Text255& text) {
   }
 }
 
-void formatResultFile(ResultText& file, const Verdict& verdict, bool xml) {
+void formatResultFile(ResultText& file, const Verdict& verdict, bool xml, TextEncoding encoding) {
   const int number = static_cast<int>(verdict.code);
   if (xml) {
     file.append("<result outcome = \"");
     file.append(outcomeNames[static_cast<std::size_t>(number)]);
     file.append("\">");
-    writeEscaped(file, verdict.comment);
+    writeEscaped(file, verdict.comment, encoding);
     file.append("</result>");
     file.appendLineEnd();
     return;
@@ -127,7 +153,7 @@ bool writeResultFile(const Verdict& verdict) {
   platform::FileHandle file = 0;
   if (system.createForWriting(runSettings.resultFileName, file) != platform::IoStatus::Ok) return false;
   ResultText text;
-  formatResultFile(text, verdict, runSettings.xmlResult);
+  formatResultFile(text, verdict, runSettings.xmlResult, runSettings.textEncoding);
   const bool written = system.writeBytes(file, text.view()) == platform::IoStatus::Ok;
   const bool closed = system.closeWritten(file) == platform::IoStatus::Ok;
   return written && closed;
@@ -157,9 +183,9 @@ bool writeResultFile(const Verdict& verdict) {
 
   // A Fail ends at once: the jury's side is broken and nothing more is owed.
   if (verdict->code == ResultCode::Fail) platform::exitProcess(3);
-  inputFile.file.close();
-  outputFile.file.close();
-  answerFile.file.close();
+  StreamInternals::closeFile(inputFile);
+  StreamInternals::closeFile(outputFile);
+  StreamInternals::closeFile(answerFile);
   system.setConsoleColor(7);
   platform::exitProcess(exitCodeFor(verdict->code, runSettings.resultFileNamed));
 }

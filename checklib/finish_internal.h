@@ -48,11 +48,15 @@ class ResultText {
   std::array<char, Capacity> bytes_{};
 };
 
-void writeEscaped(ResultText& file, const Text255& text);
+// The comment as XML text. With Utf8, each valid non-ASCII character that
+// XML allows is written as a character reference (&#x43E;) and every other
+// byte at or above 0x80 as "?"; with Cp866 each such byte is "?".
+void writeEscaped(ResultText& file, const Text255& text, TextEncoding encoding = TextEncoding::Cp866);
 // The text as it is, but CR and LF written as "." (the plain form's comment).
 void writeOnOneLine(ResultText& file, const Text255& text);
 // The whole result file for a verdict, in the plain or the XML form.
-void formatResultFile(ResultText& file, const Verdict& verdict, bool xml);
+void formatResultFile(ResultText& file, const Verdict& verdict, bool xml,
+                      TextEncoding encoding = TextEncoding::Cp866);
 
 // Stops the net that turns a process end without a verdict into a Fail, for
 // tests that run many checker runs in one process.

@@ -1,6 +1,9 @@
 #include "checklib/checklib.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "checklib/input_stream_internal.h"
 
 namespace checklib {
 
@@ -12,66 +15,130 @@ constinit InputStream answerFile;
 void InputStream::open(std::string_view fileName, StreamRole streamRole) { open(fileName, streamRole, fileName); }
 
 void InputStream::open(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
-  name.assign(shownName);
-  role = streamRole;
-  current = EndMarker;
-  const platform::OpenStatus status = file.open(fileName);
+  name_.assign(shownName);
+  role_ = streamRole;
+  current_ = EndMarker;
+  if (longWord_ != nullptr) StreamInternals::releaseLongWord(*this);
+  const platform::OpenStatus status = file_.open(fileName);
+  opened_ = status == platform::OpenStatus::Ok;
+  countedTo_ = file_.buffered();
+  lineEnds_ = 0;
+  crPending_ = false;
   if (status != platform::OpenStatus::Ok) {
     // Only what the contestant's program made is the contestant's fault; a
     // jury file that is absent reads as empty (its answer may be optional),
     // one that is there but unreadable stops the judging, and so does a
     // system that fails.
-    if (status == platform::OpenStatus::SystemFault) streamFail(ResultCode::Fail, "Read error" + name);
-    if (role == StreamRole::Output) streamFail(ResultCode::PresentationError, "File not found " + name);
-    if (status != platform::OpenStatus::Absent) streamFail(ResultCode::Fail, "Read error" + name);
+    if (status == platform::OpenStatus::SystemFault) streamFail(ResultCode::Fail, "Read error" + name_);
+    if (role_ == StreamRole::Output) streamFail(ResultCode::PresentationError, "File not found " + name_);
+    if (status != platform::OpenStatus::Absent) streamFail(ResultCode::Fail, "Read error" + name_);
     return;
   }
-  current = ' ';  // anything but EndMarker, so that advance() loads the first byte
+  current_ = ' ';  // anything but EndMarker, so that advance() loads the first byte
   advance();
 }
 
-void InputStream::advance() {
-  if (file.atEnd()) {
-    if (file.failed()) streamFail(ResultCode::Fail, "Read error" + name);
-    current = EndMarker;
+void InputStream::advanceOverRefill() {
+  // Every buffered byte is consumed now, and the refill replaces them.
+  countLineEnds(file_.buffered());
+  if (file_.atEnd()) {
+    if (file_.failed()) streamFail(ResultCode::Fail, "Read error" + name_);
+    current_ = EndMarker;
+    countedTo_ = file_.buffered();
     return;
   }
-  current = file.takeByte();
+  current_ = file_.takeByte();
+  countedTo_ = file_.buffered() - 1;
+}
+
+void InputStream::skipNothingOrFail(std::size_t n) const {
+  if (n == 0) return;
+  finish(ResultCode::Fail, text("skipBytes(", n, ") beyond the ", window().size(), " bytes of the window") +
+                               (role_ == StreamRole::Output ? Text255() : " (" + name_ + ")"));
+}
+
+void InputStream::countLineEnds(const std::uint8_t* end) const {
+  const std::uint8_t* from = countedTo_;
+  if (from == end) return;
+  const auto size = static_cast<std::size_t>(end - from);
+  std::uint64_t ends = 0;
+  if (crPending_ && from[0] != '\n') ++ends;
+  // A LF, or a CR whose next byte (within the range) is not a LF. Blocks of
+  // 64 bytes with a byte-wide sum and no branches are what the compiler
+  // vectorises at -O2; every run over big files pays for this loop.
+  std::size_t i = 0;
+  for (; i + 64 < size; i += 64) {
+    std::uint8_t block = 0;
+    for (std::size_t k = 0; k < 64; ++k) {
+      const std::uint8_t byte = from[i + k];
+      const std::uint8_t next = from[i + k + 1];
+      block = static_cast<std::uint8_t>(block + (byte == '\n') + ((byte == '\r') & (next != '\n')));
+    }
+    ends += block;
+  }
+  for (; i + 1 < size; ++i) {
+    ends += static_cast<std::uint64_t>(from[i] == '\n') +
+            static_cast<std::uint64_t>(from[i] == '\r' && from[i + 1] != '\n');
+  }
+  ends += static_cast<std::uint64_t>(from[size - 1] == '\n');
+  crPending_ = from[size - 1] == '\r';
+  lineEnds_ += ends;
+  countedTo_ = end;
+}
+
+void InputStream::skipBytes(std::size_t n, std::uint64_t lineEnds) {
+  const std::span<const std::uint8_t> bytes = window();
+  if (n - 1 >= bytes.size()) return skipNothingOrFail(n);
+  // What was consumed before is counted first, a CR last among it decided by
+  // the first skipped byte; the caller's count stands for the rest.
+  countLineEnds(bytes.data());
+  if (crPending_ && bytes[0] != '\n') ++lineEnds_;
+  crPending_ = false;
+  lineEnds_ += lineEnds;
+  countedTo_ = bytes.data() + n;
+  file_.consume(n - 1);
+  advance();
+}
+
+std::uint64_t InputStream::line() const {
+  if (current_ != EndMarker) countLineEnds(file_.buffered() - 1);
+  // A CR last consumed ends a line unless the look-ahead is its LF.
+  return lineEnds_ + (crPending_ && current_ != '\n' ? 2 : 1);
 }
 
 void InputStream::streamFail(ResultCode code, const Text255& message) const {
-  if (role == StreamRole::Output) finish(code, message);
-  finish(ResultCode::Fail, message + " (" + name + ")");
+  if (role_ == StreamRole::Output) finish(code, message);
+  finish(ResultCode::Fail, message + " (" + name_ + ")");
 }
 
 Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
-  while (current != EndMarker && skip.contains(current)) advance();
-  if (current == EndMarker && !stop.contains(EndMarker)) {
+  while (current_ != EndMarker && skip.contains(current_)) advance();
+  if (current_ == EndMarker && !stop.contains(EndMarker)) {
     streamFail(ResultCode::PresentationError, "Unexpected end-of-file");
   }
   Text255 text;
-  while (current != EndMarker && !stop.contains(current)) {
+  while (current_ != EndMarker && !stop.contains(current_)) {
     if (text.full()) streamFail(ResultCode::PresentationError, "Line too long");
-    text.push(current);
+    text.push(current_);
     // The bytes after the look-ahead that are already buffered are taken in
     // one run, without an end-of-data test for each.
-    const std::uint8_t* run = file.buffered();
-    const std::size_t room = std::min(file.bufferedSize(), Text255::MaxLength - text.size());
+    const std::uint8_t* run = file_.buffered();
+    const std::size_t room = std::min(file_.bufferedSize(), Text255::MaxLength - text.size());
     std::size_t taken = 0;
     while (taken < room && !stop.contains(run[taken])) text.push(run[taken++]);
-    file.consume(taken);
+    file_.consume(taken);
     advance();
   }
   return text;
 }
 
 void InputStream::skipChars(const CharSet& set) {
-  while (current != EndMarker && set.contains(current)) {
-    const std::uint8_t* run = file.buffered();
-    const std::size_t size = file.bufferedSize();
+  while (current_ != EndMarker && set.contains(current_)) {
+    const std::uint8_t* run = file_.buffered();
+    const std::size_t size = file_.bufferedSize();
     std::size_t skipped = 0;
     while (skipped < size && set.contains(run[skipped])) ++skipped;
-    file.consume(skipped);
+    file_.consume(skipped);
     advance();
   }
 }
@@ -82,9 +149,9 @@ bool InputStream::seekEnd() {
 }
 
 void InputStream::skipLine() {
-  while (current != EndMarker && current != '\n' && current != '\r') advance();
-  if (current == '\r') advance();
-  if (current == '\n') advance();
+  while (current_ != EndMarker && current_ != '\n' && current_ != '\r') advance();
+  if (current_ == '\r') advance();
+  if (current_ == '\n') advance();
 }
 
 Text255 InputStream::readLine() {

@@ -30,8 +30,14 @@ bool isXmlSwitch(std::string_view argument) {
 
 }  // namespace
 
-void startUp() {
+Text255 upperCase(const Text255& text) {
+  return runSettings.textEncoding == TextEncoding::Utf8 ? upperAscii(text) : upperCase866(text);
+}
+
+void startUp(TextEncoding texts) {
   platform::Platform& system = platform::platform();
+  // First, so that even a usage message is shown in the checker's encoding.
+  if (texts == TextEncoding::Utf8) system.setConsoleEncoding(platform::ConsoleEncoding::Utf8);
   const int count = system.argumentCount();
   if (count < 3 || count > 5) finish(ResultCode::Fail, UsageText);
   // The switch is compared whole: a longer argument must not pass as a cut one.
@@ -39,6 +45,7 @@ void startUp() {
   runSettings.resultFileNamed = count >= 4;
   runSettings.resultFileName = count >= 4 ? system.argument(4) : std::string_view{};
   runSettings.xmlResult = count == 5;
+  runSettings.textEncoding = texts;
   // A result file that is one of the files read must not destroy it, even
   // when the run ends before that file is opened.
   if (runSettings.resultFileNamed) {

@@ -112,10 +112,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The example of a checker of one's own, ready to build against the package.
 set(checker_example ${PROJECT_SOURCE_DIR}/examples/own_checker)
-install(FILES ${checker_example}/integers_checker.cc ${checker_example}/CMakeLists.txt
-  ${checker_example}/Makefile
+install(FILES ${checker_example}/integers_checker.cc ${checker_example}/reals_checker.cc
+  ${checker_example}/path_checker.cc ${checker_example}/CMakeLists.txt ${checker_example}/Makefile
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/own_checker)
 install(FILES ${checker_example}/sample/input.txt ${checker_example}/sample/answer.txt
   ${checker_example}/sample/output.txt ${checker_example}/sample/wrong.txt
   ${checker_example}/sample/extra.txt
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/own_checker/sample)
+install(FILES ${checker_example}/reals_sample/input.txt ${checker_example}/reals_sample/answer.txt
+  ${checker_example}/reals_sample/output.txt ${checker_example}/reals_sample/wrong.txt
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/own_checker/reals_sample)
+install(FILES ${checker_example}/path_sample/input.txt ${checker_example}/path_sample/answer.txt
+  ${checker_example}/path_sample/weak_answer.txt ${checker_example}/path_sample/output.txt
+  ${checker_example}/path_sample/longer.txt ${checker_example}/path_sample/invalid.txt
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/own_checker/path_sample)

@@ -13,6 +13,8 @@
 //   ...    that many operation bytes (see runOperation); some take the next
 //          byte as their parameter
 //   rest   the file's bytes
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -86,6 +88,19 @@ void noteText(char what, const Text255& text) {
   journal->append(text.view());
 }
 
+void noteBytes(char what, std::string_view bytes) {
+  *journal += what;
+  *journal += std::to_string(bytes.size());
+  *journal += ':';
+  journal->append(bytes);
+}
+
+void noteNumber(char what, std::int64_t value) {
+  *journal += what;
+  *journal += std::to_string(value);
+  *journal += ';';
+}
+
 // The stream's own promises, whatever the chunking.
 void checkLookAhead() {
   if (stream().atEnd() != (stream().currentChar() == EndMarker)) violated("atEnd and the look-ahead disagree");
@@ -103,7 +118,7 @@ std::size_t runOperation(const std::string& ops, std::size_t i) {
   const auto param = static_cast<std::uint8_t>(i + 1 < ops.size() ? ops[i + 1] : 0);
   InputStream& s = stream();
   std::size_t next = i + 1;
-  switch (op % 12) {
+  switch (op % 18) {
     case 0: {
       const bool wasAtEnd = s.atEnd();
       const std::uint8_t c = s.nextChar();
@@ -132,7 +147,44 @@ std::size_t runOperation(const std::string& ops, std::size_t i) {
     case 8: noteText('v', s.readUntil(checklib::Blanks, CharSet{param, 0x20})); next = i + 2; break;
     case 9: noteText('w', s.readUntil(CharSet{}, CharSet{param})); next = i + 2; break;
     case 10: note('a', s.atEnd() ? 1 : 0); break;
-    default: noteText('y', s.readUntil(CharSet{param}, CharSet{0x0A, EndMarker})); next = i + 2; break;
+    case 11: noteText('y', s.readUntil(CharSet{param}, CharSet{0x0A, EndMarker})); next = i + 2; break;
+    // Words and numbers: a failure ends the run, the same way whatever the chunks.
+    case 12: {
+      const std::string_view word = s.readWord();
+      for (char c : word) {
+        if (checklib::Blanks.contains(static_cast<std::uint8_t>(c))) violated("a word holds a blank", word);
+      }
+      noteBytes('W', word);
+      break;
+    }
+    case 13: {
+      // Even parameters take the whole range, odd ones a small one.
+      const bool whole = param % 2 == 0;
+      noteNumber('I', s.readInt(whole ? INT64_MIN : -std::int64_t{param}, whole ? INT64_MAX : std::int64_t{param}));
+      next = i + 2;
+      break;
+    }
+    case 14: {
+      const double value = s.readReal(-1e300, 1e300);
+      if (!std::isfinite(value)) violated("readReal returned a value that is not finite");
+      noteBytes('R', checklib::text(value).view());
+      break;
+    }
+    case 15: noteNumber('L', static_cast<std::int64_t>(s.line())); break;
+    case 16: {
+      // A fixed number of bytes through as many windows as it takes, so that
+      // the chunks decide nothing.
+      std::size_t left = param % 9 + 1;
+      while (left > 0 && !s.atEnd()) {
+        const std::size_t n = std::min(left, s.window().size());
+        s.skipBytes(n);
+        left -= n;
+      }
+      note('B', s.currentChar());
+      next = i + 2;
+      break;
+    }
+    default: s.skipBytes(0); note('Z', s.currentChar()); break;
   }
   checkLookAhead();
   return next;
@@ -151,6 +203,7 @@ void body() {
     noteText('r', line);
   }
   note('e', stream().nextChar());
+  noteNumber('L', static_cast<std::int64_t>(stream().line()));
 }
 
 struct Trace {

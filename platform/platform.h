@@ -30,6 +30,10 @@ enum class OpenStatus : int {
   SystemFault = 3,
 };
 
+// How console text is taken: code page 866, every byte a character (the
+// default), or UTF-8.
+enum class ConsoleEncoding : int { Cp866 = 0, Utf8 = 1 };
+
 // Wide enough for a descriptor or a system handle.
 using FileHandle = std::intptr_t;
 
@@ -42,6 +46,11 @@ class Platform {
   virtual void writeConsole(std::string_view text) = 0;
   virtual void writeConsoleLineEnd() = 0;
   virtual void soundTone() = 0;
+  // With Utf8, later text is taken as UTF-8: valid sequences are shown as
+  // they are, C0 controls and 0x7F as in code page 866, C1 controls and
+  // invalid bytes as U+FFFD. A platform that cannot show UTF-8 keeps to
+  // code page 866.
+  virtual void setConsoleEncoding(ConsoleEncoding encoding) { static_cast<void>(encoding); }
 
   // Reading. `name` is used whole. A name that is not a readable file (a
   // directory included) fails to open, with the cause. readChunk fills at

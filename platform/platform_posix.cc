@@ -18,6 +18,7 @@
 
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace checklib::platform {
 namespace {
@@ -66,7 +67,13 @@ class PosixPlatform final : public Platform {
     }
   }
 
+  void setConsoleEncoding(ConsoleEncoding encoding) override { utf8_ = encoding == ConsoleEncoding::Utf8; }
+
   void writeConsole(std::string_view text) override {
+    if (utf8_) {
+      renderUtf8Console(text, [this](std::string_view piece) { appendConsole(piece); });
+      return;
+    }
     for (char c : text) {
       const auto byte = static_cast<unsigned char>(c);
       if (byte >= 0x20 && byte < 0x7F && consoleSize_ < console_.size()) {
@@ -155,6 +162,9 @@ class PosixPlatform final : public Platform {
     const auto slot = static_cast<std::size_t>(n);
     return slot < measured_.size() ? measured_[slot] : std::string_view(argv_[n]);
   }
+  // Defined here as well, so that no copy of the header's default compiled
+  // elsewhere (with other flags) is called on this platform.
+  std::string_view argumentShown(int n) override { return argument(n); }
 
   [[noreturn]] void exitProcess(int code) override {
     flushStandardStreams();
@@ -229,6 +239,7 @@ class PosixPlatform final : public Platform {
   char** argv_ = nullptr;
   std::array<std::string_view, 6> measured_{};
   bool consoleIsTerminal_ = false;
+  bool utf8_ = false;
   std::size_t consoleSize_ = 0;
   std::array<char, 4096> console_{};
 };

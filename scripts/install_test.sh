@@ -55,9 +55,13 @@ expect_static() {
   pass "$1 is static"
 }
 
-# run_consumer BINARY: the example's verdicts on its sample.
+# run_consumer FOLDER HOW: the examples' verdicts on their samples, and
+# that each program is static.
 run_consumer() {
-  local bin=$1 how=$2
+  local dir=$1 how=$2 bin=$1/integers_checker
+  if ! $sanitize; then
+    for program in integers_checker reals_checker path_checker; do expect_static "$dir/$program"; done
+  fi
   cd "$src/examples/own_checker/sample"
   expect_run "$how: accepted" 0 'ok 3 numbers \n' "$bin" input.txt output.txt answer.txt
   expect_run "$how: wrong answer" 1 'wrong answer Wrong number 3: 41 <> 40 \n' \
@@ -70,30 +74,59 @@ run_consumer() {
     >"$work/result.expected"
   cmp -s "$work/result.txt" "$work/result.expected" || fail "$how: result file: $(od -c "$work/result.txt")"
   pass "$how: result file"
+  # The whole int64 range, and a malformed number.
+  printf -- '-9223372036854775808 9223372036854775807\n' >"$work/extremes.txt"
+  expect_run "$how: int64 limits" 0 'ok 2 numbers \n' "$bin" input.txt "$work/extremes.txt" "$work/extremes.txt"
+  printf -- '-7 012 40\n' >"$work/leading_zero.txt"
+  expect_run "$how: malformed integer" 2 'wrong output format line 1: expected an integer, found "012" \n' \
+    "$bin" input.txt "$work/leading_zero.txt" answer.txt
+
+  cd "$src/examples/own_checker/reals_sample"
+  expect_run "$how: reals accepted" 0 'ok 3 numbers \n' "$dir/reals_checker" input.txt output.txt answer.txt
+  expect_run "$how: reals wrong" 1 'wrong answer number 2: -0.2501 instead of -0.25 \n' \
+    "$dir/reals_checker" input.txt wrong.txt answer.txt
+
+  cd "$src/examples/own_checker/path_sample"
+  local path=$dir/path_checker
+  expect_run "$how: shortest path" 0 'ok path of 2 edges \n' "$path" input.txt output.txt answer.txt
+  expect_run "$how: longer path" 1 'wrong answer path of 3 edges, the shortest has 2 \n' \
+    "$path" input.txt longer.txt answer.txt
+  expect_run "$how: invalid path" 1 'wrong answer vertex 2 of the path: no edge 1-3 \n' \
+    "$path" input.txt invalid.txt answer.txt
+  expect_run "$how: jury not optimal" 3 'FAIL jury answer is not optimal: 2 < 3 \n' \
+    "$path" input.txt output.txt weak_answer.txt
   cd "$src"
 }
 
 # check_consumers: examples/own_checker, built against the tree installed in
 # $prefix both ways, gives the expected verdicts.
 check_consumers() {
-  # find_package, the compiler's defaults (exceptions on).
-  local own_cmake own_make found
+  # find_package, the compiler's defaults (exceptions on). A Debug build:
+  # checklib_add_checker optimises all the same.
+  local own_cmake own_make found last_opt
   own_cmake=$work/own-cmake
-  cmake -S examples/own_checker -B "$own_cmake" "${consumer_flags[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+  cmake -S examples/own_checker -B "$own_cmake" "${consumer_flags[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_PREFIX_PATH="$prefix" \
     >"$work/own-configure.log" || { cat "$work/own-configure.log"; fail "configure the example"; }
   found=$(sed -n 's/^checklib_DIR:PATH=//p' "$own_cmake/CMakeCache.txt")
   [[ $found == "$prefix/$libdir/cmake/checklib" ]] || fail "find_package found checklib in '$found'"
   cmake --build "$own_cmake" >"$work/own-build.log" 2>&1 || { cat "$work/own-build.log"; fail "build the example"; }
-  run_consumer "$own_cmake/integers_checker" "example via find_package"
+  last_opt=$(grep -o '"command": "[^"]*integers_checker.cc' "$own_cmake/compile_commands.json" | grep -o -- ' -O[0-9gs]*' | tail -1 || true)
+  [[ $last_opt == " -O2" ]] || fail "checklib_add_checker compiles with '$last_opt' last, not -O2"
+  pass "checklib_add_checker optimises a Debug build"
+  run_consumer "$own_cmake" "example via find_package"
 
-  # pkg-config, without exceptions or RTTI.
+  # pkg-config, without exceptions or RTTI; the sanitizers need a dynamic
+  # program.
   own_make=$work/own-make
   mkdir -p "$own_make"
+  local ldflags=-static
+  if $sanitize; then ldflags=; fi
   PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make -s -C "$own_make" -f "$src/examples/own_checker/Makefile" \
-    CXXFLAGS='-O2 -fno-exceptions -fno-rtti -Wall -Wextra' >"$work/own-make.log" 2>&1 ||
+    CXXFLAGS='-O2 -fno-exceptions -fno-rtti -Wall -Wextra' LDFLAGS="$ldflags" >"$work/own-make.log" 2>&1 ||
     { cat "$work/own-make.log"; fail "build the example with make"; }
   if grep -i 'warning' "$work/own-make.log"; then fail "the example gave warnings"; fi
-  run_consumer "$own_make/integers_checker" "example via pkg-config"
+  run_consumer "$own_make" "example via pkg-config"
 }
 
 # --- Build and install -------------------------------------------------------
@@ -148,8 +181,11 @@ expected_files=(
   share/doc/checker/LICENSE
   share/doc/checker/judges.md
 )
-for f in integers_checker.cc CMakeLists.txt Makefile \
-  sample/input.txt sample/answer.txt sample/output.txt sample/wrong.txt sample/extra.txt; do
+for f in integers_checker.cc reals_checker.cc path_checker.cc CMakeLists.txt Makefile \
+  sample/input.txt sample/answer.txt sample/output.txt sample/wrong.txt sample/extra.txt \
+  reals_sample/input.txt reals_sample/answer.txt reals_sample/output.txt reals_sample/wrong.txt \
+  path_sample/input.txt path_sample/answer.txt path_sample/weak_answer.txt path_sample/output.txt \
+  path_sample/longer.txt path_sample/invalid.txt; do
   expected_files+=("share/doc/checker/examples/own_checker/$f")
 done
 printf '%s\n' "${expected_files[@]}" | sort >"$work/files.expected"

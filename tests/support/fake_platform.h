@@ -71,6 +71,10 @@ class FakePlatform final : public checklib::platform::Platform {
   std::string serialise(int exitCode) const;
 
   void setConsoleColor(int color) override;
+  // Recorded as "<utf8>" or "<cp866>" in the console transcript.
+  void setConsoleEncoding(checklib::platform::ConsoleEncoding encoding) override {
+    console_ += encoding == checklib::platform::ConsoleEncoding::Utf8 ? "<utf8>" : "<cp866>";
+  }
   void writeConsole(std::string_view text) override { console_.append(text); }
   void writeConsoleLineEnd() override { console_ += '\n'; }
   void soundTone() override { console_ += "<tone>"; }

@@ -6,6 +6,7 @@
 
 #include "checklib/checklib.h"
 #include "checklib/finish_internal.h"
+#include "checklib/input_stream_internal.h"
 
 namespace fake {
 
@@ -15,10 +16,7 @@ inline void resetLibraryGlobals() {
   checklib::disarmNoVerdictNet();
   checklib::runSettings = {};
   for (checklib::InputStream* stream : {&checklib::inputFile, &checklib::outputFile, &checklib::answerFile}) {
-    stream->file.close();
-    stream->current = checklib::EndMarker;
-    stream->name = {};
-    stream->role = checklib::StreamRole::Input;
+    checklib::StreamInternals::reset(*stream);
   }
 }
 

@@ -1,0 +1,44 @@
+// What the library's other parts and its tests may do to a stream beyond the
+// public calls: close its file, drop a long word, put it back as it was
+// before it was first opened.
+#ifndef CHECKLIB_INPUT_STREAM_INTERNAL_H_
+#define CHECKLIB_INPUT_STREAM_INTERNAL_H_
+
+#include <cstdlib>
+
+#include "checklib/checklib.h"
+
+namespace checklib {
+
+class StreamInternals {
+ public:
+  // Through the platform installed now: the one that opened the file.
+  static void closeFile(InputStream& stream) { stream.file_.close(); }
+
+  // The bytes held beyond the read buffer for a long word.
+  static std::size_t longWordCapacity(const InputStream& stream) { return stream.longWordCapacity_; }
+
+  static void releaseLongWord(InputStream& stream) {
+    std::free(stream.longWord_);
+    stream.longWord_ = nullptr;
+    stream.longWordCapacity_ = 0;
+  }
+
+  // As the stream is when the process starts, for tests that run several
+  // checker runs in one process; the file is closed first.
+  static void reset(InputStream& stream) {
+    closeFile(stream);
+    releaseLongWord(stream);
+    stream.current_ = EndMarker;
+    stream.opened_ = false;
+    stream.name_ = {};
+    stream.role_ = StreamRole::Input;
+    stream.countedTo_ = nullptr;
+    stream.lineEnds_ = 0;
+    stream.crPending_ = false;
+  }
+};
+
+}  // namespace checklib
+
+#endif  // CHECKLIB_INPUT_STREAM_INTERNAL_H_
