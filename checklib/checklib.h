@@ -182,10 +182,24 @@ class InputStream {
   // the stream need not count them: every LF and every CR whose next byte is
   // not a LF. The n-th byte may be a CR only if the next byte is in window().
   // A wrong count makes line() wrong, and nothing else.
-  void skipBytes(std::size_t n, std::uint64_t lineEnds);
+  void skipBytes(std::size_t n, std::uint64_t lineEnds) {
+    // The bulk paths call this between refills, with nothing consumed since
+    // the last count: then the caller's count is all there is to add.
+    const std::uint8_t* const start = file_.buffered() - 1;
+    if (current_ == EndMarker || n - 1 > file_.bufferedSize() || countedTo_ != start || crPending_) [[unlikely]] {
+      return skipCountedBytes(n, lineEnds);
+    }
+    lineEnds_ += lineEnds;
+    countedTo_ = start + n;
+    file_.consume(n - 1);
+    advance();
+  }
 
  private:
   friend class StreamInternals;
+
+  // Binds the stream as open() does; `shownName` must outlive the stream.
+  void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
 
   // Loads the next byte into current_ (EndMarker at the end of data); a read
   // error fails the stream.
@@ -198,8 +212,13 @@ class InputStream {
   }
   void advanceOverRefill();
   void skipNothingOrFail(std::size_t n) const;
+  // skipBytes(n, lineEnds) when the stream has bytes of its own to count.
+  void skipCountedBytes(std::size_t n, std::uint64_t lineEnds);
   // Counts the line ends in the consumed bytes from countedTo_ to `end`.
-  void countLineEnds(const std::uint8_t* end) const;
+  void countLineEnds(const std::uint8_t* end) const {
+    if (countedTo_ != end) countLineEndsUpTo(end);
+  }
+  void countLineEndsUpTo(const std::uint8_t* end) const;
   // The next word for readWord/readInt/readReal; `expected` names what is
   // sought in the messages.
   std::string_view takeWord(std::string_view expected);
@@ -212,7 +231,11 @@ class InputStream {
   std::uint8_t current_ = EndMarker;  // the next unconsumed byte, or EndMarker
   bool opened_ = false;
   platform::TextFile file_;
-  Text255 name_{Text255::Cleared{}};
+  // The name messages quote: a view of the process arguments when start-up
+  // opened the stream, else of nameCopy_; copied into a text only for a
+  // message.
+  std::string_view name_;
+  Text255 nameCopy_{Text255::Cleared{}};
   StreamRole role_ = StreamRole::Input;
   // Line ends are counted lazily: those in the bytes before countedTo_ (in
   // the buffer, or in buffers already replaced) are in lineEnds_; the rest up

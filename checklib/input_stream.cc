@@ -15,7 +15,12 @@ constinit InputStream answerFile;
 void InputStream::open(std::string_view fileName, StreamRole streamRole) { open(fileName, streamRole, fileName); }
 
 void InputStream::open(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
-  name_.assign(shownName);
+  nameCopy_.assign(shownName);
+  openNamed(fileName, streamRole, nameCopy_.view());
+}
+
+void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
+  name_ = shownName;
   role_ = streamRole;
   current_ = EndMarker;
   if (longWord_ != nullptr) StreamInternals::releaseLongWord(*this);
@@ -29,9 +34,9 @@ void InputStream::open(std::string_view fileName, StreamRole streamRole, std::st
     // jury file that is absent reads as empty (its answer may be optional),
     // one that is there but unreadable stops the judging, and so does a
     // system that fails.
-    if (status == platform::OpenStatus::SystemFault) streamFail(ResultCode::Fail, "Read error" + name_);
-    if (role_ == StreamRole::Output) streamFail(ResultCode::PresentationError, "File not found " + name_);
-    if (status != platform::OpenStatus::Absent) streamFail(ResultCode::Fail, "Read error" + name_);
+    if (status == platform::OpenStatus::SystemFault) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
+    if (role_ == StreamRole::Output) streamFail(ResultCode::PresentationError, "File not found " + Text255(name_));
+    if (status != platform::OpenStatus::Absent) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
     return;
   }
   current_ = ' ';  // anything but EndMarker, so that advance() loads the first byte
@@ -42,7 +47,7 @@ void InputStream::advanceOverRefill() {
   // Every buffered byte is consumed now, and the refill replaces them.
   countLineEnds(file_.buffered());
   if (file_.atEnd()) {
-    if (file_.failed()) streamFail(ResultCode::Fail, "Read error" + name_);
+    if (file_.failed()) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
     current_ = EndMarker;
     countedTo_ = file_.buffered();
     return;
@@ -54,12 +59,11 @@ void InputStream::advanceOverRefill() {
 void InputStream::skipNothingOrFail(std::size_t n) const {
   if (n == 0) return;
   finish(ResultCode::Fail, text("skipBytes(", n, ") beyond the ", window().size(), " bytes of the window") +
-                               (role_ == StreamRole::Output ? Text255() : " (" + name_ + ")"));
+                               (role_ == StreamRole::Output ? Text255() : " (" + Text255(name_) + ")"));
 }
 
-void InputStream::countLineEnds(const std::uint8_t* end) const {
+void InputStream::countLineEndsUpTo(const std::uint8_t* end) const {
   const std::uint8_t* from = countedTo_;
-  if (from == end) return;
   const auto size = static_cast<std::size_t>(end - from);
   std::uint64_t ends = 0;
   if (crPending_ && from[0] != '\n') ++ends;
@@ -86,7 +90,7 @@ void InputStream::countLineEnds(const std::uint8_t* end) const {
   countedTo_ = end;
 }
 
-void InputStream::skipBytes(std::size_t n, std::uint64_t lineEnds) {
+void InputStream::skipCountedBytes(std::size_t n, std::uint64_t lineEnds) {
   const std::span<const std::uint8_t> bytes = window();
   if (n - 1 >= bytes.size()) return skipNothingOrFail(n);
   // What was consumed before is counted first, a CR last among it decided by
@@ -108,7 +112,7 @@ std::uint64_t InputStream::line() const {
 
 void InputStream::streamFail(ResultCode code, const Text255& message) const {
   if (role_ == StreamRole::Output) finish(code, message);
-  finish(ResultCode::Fail, message + " (" + name_ + ")");
+  finish(ResultCode::Fail, message + " (" + Text255(name_) + ")");
 }
 
 Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {

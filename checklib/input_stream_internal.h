@@ -12,6 +12,13 @@ namespace checklib {
 
 class StreamInternals {
  public:
+  // Opens a stream on a name that lives as long as the process (an
+  // argument), which is then never copied.
+  static void openArgument(InputStream& stream, std::string_view fileName, StreamRole role,
+                           std::string_view shownName) {
+    stream.openNamed(fileName, role, shownName);
+  }
+
   // Through the platform installed now: the one that opened the file.
   static void closeFile(InputStream& stream) { stream.file_.close(); }
 
@@ -32,6 +39,7 @@ class StreamInternals {
     stream.current_ = EndMarker;
     stream.opened_ = false;
     stream.name_ = {};
+    stream.nameCopy_ = {};
     stream.role_ = StreamRole::Input;
     stream.countedTo_ = nullptr;
     stream.lineEnds_ = 0;

@@ -2,6 +2,7 @@
 
 #include "checklib/checklib.h"
 #include "checklib/finish_internal.h"
+#include "checklib/input_stream_internal.h"
 #include "checklib/no_verdict_net.h"
 #include "platform/platform.h"
 
@@ -51,9 +52,9 @@ void startUp(TextEncoding texts) {
   if (runSettings.resultFileNamed) {
     for (int n = 1; n <= 3; ++n) system.protectFromWriting(system.argument(n));
   }
-  inputFile.open(system.argument(1), StreamRole::Input, system.argumentShown(1));
-  outputFile.open(system.argument(2), StreamRole::Output, system.argumentShown(2));
-  answerFile.open(system.argument(3), StreamRole::Answer, system.argumentShown(3));
+  StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1));
+  StreamInternals::openArgument(outputFile, system.argument(2), StreamRole::Output, system.argumentShown(2));
+  StreamInternals::openArgument(answerFile, system.argument(3), StreamRole::Answer, system.argumentShown(3));
   armNoVerdictNet();
 }
 

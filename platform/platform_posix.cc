@@ -74,14 +74,20 @@ class PosixPlatform final : public Platform {
       renderUtf8Console(text, [this](std::string_view piece) { appendConsole(piece); });
       return;
     }
+    // The size is kept in a local: a store of a char could alias the member,
+    // which would be reloaded for every byte.
+    std::size_t size = consoleSize_;
     for (char c : text) {
       const auto byte = static_cast<unsigned char>(c);
-      if (byte >= 0x20 && byte < 0x7F && consoleSize_ < console_.size()) {
-        console_[consoleSize_++] = c;  // printable ASCII stands for itself
+      if (byte >= 0x20 && byte < 0x7F && size < console_.size()) {
+        console_[size++] = c;  // printable ASCII stands for itself
       } else {
+        consoleSize_ = size;
         appendConsole(cp866Utf8[byte]);
+        size = consoleSize_;
       }
     }
+    consoleSize_ = size;
   }
 
   void writeConsoleLineEnd() override { appendConsole("\n"); }
