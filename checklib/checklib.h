@@ -8,6 +8,7 @@
 #ifndef CHECKLIB_CHECKLIB_H_
 #define CHECKLIB_CHECKLIB_H_
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -327,7 +328,10 @@ void append(Text255& text, const T& part) {
     // Floating-point values in the shortest form that reads back exactly.
     char digits[64];
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, part);
-    text.append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+    // Bounded by the buffer in a way the compiler sees, so that it does not
+    // warn of a copy past it.
+    const std::size_t length = std::min(static_cast<std::size_t>(written.ptr - digits), sizeof digits);
+    text.append(std::string_view(digits, length));
   } else {
     static_assert(std::is_integral_v<T>, "text(): parts are texts, integers and floating-point numbers");
   }

@@ -1,0 +1,30 @@
+// What the files that read words and numbers share.
+#ifndef CHECKLIB_READ_TOKENS_INTERNAL_H_
+#define CHECKLIB_READ_TOKENS_INTERNAL_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "checklib/checklib.h"
+
+namespace checklib::tokens {
+
+// `prefix`, then `word` cut so that `suffix` still fits in 255 bytes.
+inline Text255 withWord(Text255 prefix, std::string_view word, std::string_view suffix) {
+  const std::size_t room = Text255::MaxLength - std::min(Text255::MaxLength, prefix.size() + suffix.size());
+  return prefix.append(word.substr(0, room)).append(suffix);
+}
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits of `word` from `at`; how many.
+inline std::size_t digitsFrom(std::string_view word, std::size_t at) {
+  std::size_t end = at;
+  while (end < word.size() && isDigit(word[end])) ++end;
+  return end - at;
+}
+
+}  // namespace checklib::tokens
+
+#endif  // CHECKLIB_READ_TOKENS_INTERNAL_H_
