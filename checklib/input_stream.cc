@@ -147,8 +147,28 @@ void InputStream::skipChars(const CharSet& set) {
   }
 }
 
+namespace {
+
+// Space, tab, CR or LF, in a few instructions: seekEnd runs before every
+// answer and every number.
+bool isBlankByte(std::uint8_t byte) {
+  constexpr std::uint64_t Mask = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') | (std::uint64_t{1} << '\r') |
+                                 (std::uint64_t{1} << '\n');
+  return byte <= ' ' && ((std::uint64_t{1} << byte) & Mask) != 0;
+}
+
+}  // namespace
+
 bool InputStream::seekEnd() {
-  skipChars(Blanks);
+  // skipChars(Blanks), with the set's test spelt out; EndMarker is no blank.
+  while (isBlankByte(current_)) {
+    const std::uint8_t* run = file_.buffered();
+    const std::size_t size = file_.bufferedSize();
+    std::size_t skipped = 0;
+    while (skipped < size && isBlankByte(run[skipped])) ++skipped;
+    file_.consume(skipped);
+    advance();
+  }
   return atEnd();
 }
 
