@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 
 #include <cmath>
 #include <cstddef>
@@ -460,6 +462,10 @@ TEST(ReadTokensFailureTest, WordsOverTheLimitArePresentationErrors) {
   }
 }
 
+#if !defined(_WIN32)
+// A limit on the data segment is how a test takes memory away; Windows has
+// no such limit.
+
 // The data segment's size now, in bytes, or 0 if the system does not say.
 std::size_t dataSize() {
   std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -491,6 +497,7 @@ TEST(ReadTokensFailureTest, NoMemoryForALongWordIsAFail) {
   EXPECT_EQ(3, report.exitCode);
   EXPECT_EQ(failure("line 2: out of memory for a word"), report.console);
 }
+#endif
 
 // --- Line numbers ----------------------------------------------------------------
 
