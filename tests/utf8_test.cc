@@ -60,7 +60,8 @@ TEST(Utf8ConsoleTest, ValidTextAsItIsControlsAsGlyphsTheRestAsReplacement) {
   for (const Case& c : cases) EXPECT_EQ(hex(c.out), hex(rendered(c.in))) << hex(c.in);
 }
 
-// The system's own console, through a whole run in a child: the missing
+#if !defined(_WIN32)
+// The POSIX platform's console, through a whole run in a child: the missing
 // output's name is quoted in the verdict. (Through the library alone: the
 // platform is built without RTTI, which UBSan's checks of calls made here
 // would need.)
@@ -82,6 +83,7 @@ TEST(Utf8ConsoleDeathTest, PosixConsoleRendersUtf8OnceTold) {
       showOnTheSystemConsole(false), testing::ExitedWithCode(2),
       testing::HasSubstr("File not found [\xE2\x94\xAC\xD0\x95\xE2\x95\xA8\xE2\x95\x9B\xE2\x98\xBA] \n"));
 }
+#endif
 
 std::string escaped(std::string_view text, TextEncoding encoding) {
   ResultText file;
