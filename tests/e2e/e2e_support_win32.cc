@@ -248,8 +248,15 @@ Run runChecker(const Sandbox& dir, const Launch& launch) {
   PROCESS_INFORMATION process = {};
   const std::wstring directory = wide(dir.path());
   // No console window of its own: standard error is what the test gave it.
-  const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                      directory.c_str(), &startup, &process);
+  // Wine's CreateProcessW now and then fails with an internal error when
+  // many processes start at once; a real failure fails every try.
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                             directory.c_str(), &startup, &process);
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+    if (!started) Sleep(50);
+  }
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   CloseHandle(input);
