@@ -234,21 +234,4 @@ Run runChecker(const Sandbox& dir, const Launch& launch) {
   return run;
 }
 
-Run judge(const Sandbox& dir, std::string_view output, std::optional<std::string_view> answer,
-          const std::vector<std::string>& extra) {
-  dir.write("in.txt", "");
-  dir.write("out.txt", output);
-  if (answer) dir.write("ans.txt", *answer);
-  Launch launch;
-  launch.args = {"in.txt", "out.txt", "ans.txt"};
-  launch.args.insert(launch.args.end(), extra.begin(), extra.end());
-  return runChecker(dir, launch);
-}
-
-void expectRun(const Run& run, std::string_view console, int exitCode, std::string_view label) {
-  EXPECT_EQ(run.out, "") << label << ": nothing may go to stdout";
-  EXPECT_EQ(run.err, console) << label << ": console";
-  EXPECT_EQ(run.status(), "exit " + std::to_string(exitCode)) << label;
-}
-
 }  // namespace e2e
