@@ -212,6 +212,9 @@ class InputStream {
     advanceOverRefill();
   }
   void advanceOverRefill();
+  // Consumes bytes while `skipped(byte)` holds, a buffer's run at a time.
+  template <typename Skipped>
+  void skipWhile(Skipped skipped);
   void skipNothingOrFail(std::size_t n) const;
   // skipBytes(n, lineEnds) when the stream has bytes of its own to count.
   void skipCountedBytes(std::size_t n, std::uint64_t lineEnds);
@@ -270,7 +273,6 @@ namespace detail {
 // `comment` once start-up is done, else an abort as without the library.
 [[noreturn]] void terminateWithoutVerdict(const Text255& comment);
 }  // namespace detail
-
 
 // Checks the command line, fills runSettings and opens the three streams, or
 // ends the process with a Fail. From then on, every way out of the process

@@ -136,39 +136,25 @@ Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
   return text;
 }
 
-void InputStream::skipChars(const CharSet& set) {
-  while (current_ != EndMarker && set.contains(current_)) {
+template <typename Skipped>
+void InputStream::skipWhile(Skipped skipped) {
+  while (current_ != EndMarker && skipped(current_)) {
     const std::uint8_t* run = file_.buffered();
     const std::size_t size = file_.bufferedSize();
-    std::size_t skipped = 0;
-    while (skipped < size && set.contains(run[skipped])) ++skipped;
-    file_.consume(skipped);
+    std::size_t taken = 0;
+    while (taken < size && skipped(run[taken])) ++taken;
+    file_.consume(taken);
     advance();
   }
 }
 
-namespace {
-
-// Space, tab, CR or LF, in a few instructions: seekEnd runs before every
-// answer and every number.
-bool isBlankByte(std::uint8_t byte) {
-  constexpr std::uint64_t Mask = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') | (std::uint64_t{1} << '\r') |
-                                 (std::uint64_t{1} << '\n');
-  return byte <= ' ' && ((std::uint64_t{1} << byte) & Mask) != 0;
+void InputStream::skipChars(const CharSet& set) {
+  skipWhile([&set](std::uint8_t byte) { return set.contains(byte); });
 }
-
-}  // namespace
 
 bool InputStream::seekEnd() {
-  // skipChars(Blanks), with the set's test spelt out; EndMarker is no blank.
-  while (isBlankByte(current_)) {
-    const std::uint8_t* run = file_.buffered();
-    const std::size_t size = file_.bufferedSize();
-    std::size_t skipped = 0;
-    while (skipped < size && isBlankByte(run[skipped])) ++skipped;
-    file_.consume(skipped);
-    advance();
-  }
+  // skipChars(Blanks), with the set's test spelt out.
+  skipWhile(isBlankByte);
   return atEnd();
 }
 

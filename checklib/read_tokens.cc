@@ -15,17 +15,11 @@ namespace checklib {
 namespace {
 
 using tokens::digitsFrom;
-using tokens::isDigit;
 using tokens::withWord;
 
 // A long word's copy above this size is freed once the word is no longer
 // held; smaller ones are kept for the next word that crosses a buffer edge.
 constexpr std::size_t KeptLongWord = std::size_t{1} << 16;
-
-
-// Blanks, tested in a few instructions on the quick paths.
-bool isBlank(std::uint8_t byte) { return byte <= ' ' && ((std::uint64_t{1} << byte) & 0x100002600u) != 0; }
-
 
 bool parseInteger(std::string_view word, std::int64_t& value) {
   const bool negative = word.starts_with('-');
@@ -105,7 +99,7 @@ std::size_t quickInteger(const std::uint8_t* p, std::int64_t min, std::int64_t m
                 (n != 0 ? digitsValue(v2, n) : 0);
     count = 16 + n;
   }
-  if (!isBlank(digits[count])) return 0;
+  if (!isBlankByte(digits[count])) return 0;
   if (digits[0] == '0' && (count > 1 || negative)) return 0;
   const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
   if (magnitude > limit) return 0;
@@ -134,14 +128,13 @@ bool InputStream::holdLongWord(std::size_t size) {
 
 std::string_view InputStream::takeWord(std::string_view expected) {
   if (longWordCapacity_ > KeptLongWord) StreamInternals::releaseLongWord(*this);
-  skipChars(Blanks);
-  if (current_ == EndMarker) {
+  if (seekEnd()) {
     streamFail(ResultCode::PresentationError,
                text("line ", line(), ": expected ", expected, ", found end of file"));
   }
   std::span<const std::uint8_t> bytes = window();
   std::size_t length = 1;
-  while (length < bytes.size() && !Blanks.contains(bytes[length])) ++length;
+  while (length < bytes.size() && !isBlankByte(bytes[length])) ++length;
   if (length < bytes.size()) {
     // A blank follows in the buffer: consuming up to it refills nothing, so
     // the word can stay where it is.
@@ -166,7 +159,7 @@ std::string_view InputStream::takeWord(std::string_view expected) {
     if (ended) break;
     bytes = window();
     length = 0;
-    while (length < bytes.size() && !Blanks.contains(bytes[length])) ++length;
+    while (length < bytes.size() && !isBlankByte(bytes[length])) ++length;
   }
   return {reinterpret_cast<const char*>(longWord_), size};
 }
@@ -178,7 +171,7 @@ std::int64_t InputStream::readInt(std::int64_t min, std::int64_t max) {
   // stays small, with every message out of line, so that a call costs little.
   const std::span<const std::uint8_t> bytes = window();
   std::size_t blanks = 0;
-  while (blanks < bytes.size() && blanks < 8 && isBlank(bytes[blanks])) ++blanks;
+  while (blanks < bytes.size() && blanks < 8 && isBlankByte(bytes[blanks])) ++blanks;
   std::int64_t value = 0;
   if (bytes.size() - blanks >= 25) {  // an empty range fails the quick test too
     if (const std::size_t length = quickInteger(bytes.data() + blanks, min, max, value); length != 0) {

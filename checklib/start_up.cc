@@ -1,7 +1,4 @@
-#include <cstdlib>
-
 #include "checklib/checklib.h"
-#include "checklib/finish_internal.h"
 #include "checklib/input_stream_internal.h"
 #include "checklib/no_verdict_net.h"
 #include "platform/platform.h"

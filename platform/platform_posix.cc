@@ -43,7 +43,7 @@ class PosixPlatform final : public Platform {
     argc_ = argc;
     argv_ = argv;
     // Measured once: a run asks for each of its arguments more than once.
-    for (int n = 1; n < argc && static_cast<std::size_t>(n) < measured_.size(); ++n) measured_[static_cast<std::size_t>(n)] = argv[n];
+    for (std::size_t n = 1; n < measured_.size() && n < static_cast<std::size_t>(argc); ++n) measured_[n] = argv[n];
     // A judge's sandbox may close the console's reader or limit the size of
     // files, the console's included: such a write must fail with a status
     // (EPIPE, EFBIG), never end the process. Blocked, the signals stay
@@ -105,8 +105,9 @@ class PosixPlatform final : public Platform {
     if (fd < 0) return openFailure(errno);
     // A directory opens but cannot be read as a file.
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) [[unlikely]] {
-      const OpenStatus failure = S_ISDIR(st.st_mode) ? OpenStatus::Unusable : openFailure(errno);
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || S_ISDIR(st.st_mode)) [[unlikely]] {
+      const OpenStatus failure = known ? OpenStatus::Unusable : openFailure(errno);
       ::close(fd);
       return failure;
     }

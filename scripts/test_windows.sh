@@ -98,19 +98,8 @@ cmake -S examples/own_checker -B "$own" --toolchain "$toolchain" "${warning_flag
   -DCMAKE_BUILD_TYPE=Release -Dchecklib_DIR="$tree/lib/cmake/checklib" >"$work/own.log" ||
   { cat "$work/own.log"; fail "configure the example against the package"; }
 cmake --build "$own" >>"$work/own.log" 2>&1 || { cat "$work/own.log"; fail "build the example"; }
-# expect_run NAME STATUS STDERR COMMAND...: as scripts/install_test.sh does it.
-expect_run() {
-  local name=$1 status=$2 stderr=$3
-  shift 3
-  local got=0
-  "$@" >"$work/stdout" 2>"$work/stderr" </dev/null || got=$?
-  printf '%b' "$stderr" >"$work/stderr.expected"
-  [[ $got == "$status" ]] || fail "$name: exit status $got, expected $status; stderr: $(cat "$work/stderr")"
-  [[ ! -s $work/stdout ]] || fail "$name: wrote to standard output: $(cat "$work/stdout")"
-  cmp -s "$work/stderr" "$work/stderr.expected" ||
-    fail "$name: standard error $(od -c "$work/stderr" | head -5), expected $(od -c "$work/stderr.expected" | head -5)"
-  pass "$name"
-}
+# shellcheck source=scripts/expect_run.sh
+source "$src/scripts/expect_run.sh"
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 cd examples/own_checker/sample
 expect_run "own checker from the package: accepted" 0 'ok 3 numbers \n' \
