@@ -20,6 +20,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "checklib/quick_scan.h"
 #include "platform/text_file.h"
 #include "textutil/textutil.h"
 
@@ -43,9 +44,7 @@ class CharSet {
   constexpr CharSet(std::initializer_list<std::uint8_t> bytes) {
     for (std::uint8_t b : bytes) words_[b >> 6] |= std::uint64_t{1} << (b & 63);
   }
-  constexpr bool contains(std::uint8_t b) const {
-    return ((words_[b >> 6] >> (b & 63)) & 1) != 0;
-  }
+  constexpr bool contains(std::uint8_t b) const { return ((words_[b >> 6] >> (b & 63)) & 1) != 0; }
 
  private:
   std::array<std::uint64_t, 4> words_{};
@@ -128,7 +127,16 @@ class InputStream {
   Text255 readUntil(const CharSet& skip, const CharSet& stop);
   void skipChars(const CharSet& set);
   // Skips blanks; true if the data is then exhausted.
-  bool seekEnd();
+  bool seekEnd() {
+    // Most calls meet no blank or one (the line end after a number or an
+    // answer) and then the next word, in the buffer.
+    if (!detail::isBlankByte(current_)) return current_ == EndMarker;
+    if (file_.bufferedSize() != 0 && !detail::isBlankByte(*file_.buffered())) [[likely]] {
+      current_ = file_.takeByte();
+      return false;
+    }
+    return seekEndOverBlanks();
+  }
   // Consumes the rest of the line and one CR LF, lone CR or lone LF.
   void skipLine();
   // The rest of the line without its line end; an empty text at the end of data.
@@ -152,7 +160,25 @@ class InputStream {
   std::string_view readWord();
   // `-?[0-9]+` without leading zeros ("0" itself aside) and never "-0"; a
   // "+", any other byte or a value outside int64 is malformed.
-  std::int64_t readInt(std::int64_t min, std::int64_t max);
+  [[gnu::always_inline]] std::int64_t readInt(std::int64_t min, std::int64_t max) {
+    // Most numbers lie whole in the buffer, a blank or two after the last
+    // one: they are taken here, words being read past the data when the
+    // buffer has room, and kept only if the blank after them is data. A
+    // buffer edge or any doubt goes to the general path, which reads the
+    // word again and reports what is wrong.
+    if (current_ != EndMarker && file_.readableSize() + 1 >= 2 + detail::QuickIntegerRoom) [[likely]] {
+      const std::uint8_t* const start = file_.buffered() - 1;
+      std::size_t blanks = 0;
+      if (detail::isBlankByte(current_)) blanks = detail::isBlankByte(start[1]) ? 2 : 1;
+      const detail::QuickInteger quick = detail::quickInteger(start + blanks, min, max);
+      if (quick.taken && blanks + quick.length <= file_.bufferedSize()) [[likely]] {
+        file_.consume(blanks + quick.length - 1);
+        current_ = file_.takeByte();
+        return quick.value;
+      }
+    }
+    return readIntInGeneral(min, max);
+  }
   // A finite decimal number: an optional "-", digits, optionally a point and
   // digits (both sides need a digit: ".5" and "5." are malformed), optionally
   // "e" or "E", an optional sign and digits ("1", "-0.5", "2.5e-3", "1E10").
@@ -187,7 +213,8 @@ class InputStream {
     // The bulk paths call this between refills, with nothing consumed since
     // the last count: then the caller's count is all there is to add.
     const std::uint8_t* const start = file_.buffered() - 1;
-    if (current_ == EndMarker || n - 1 > file_.bufferedSize() || countedTo_ != start || crPending_) [[unlikely]] {
+    if (current_ == EndMarker || n - 1 > file_.bufferedSize() || countedTo_ != start || crPending_)
+        [[unlikely]] {
       return skipCountedBytes(n, lineEnds);
     }
     lineEnds_ += lineEnds;
@@ -215,6 +242,7 @@ class InputStream {
   // Consumes bytes while `skipped(byte)` holds, a buffer's run at a time.
   template <typename Skipped>
   void skipWhile(Skipped skipped);
+  bool seekEndOverBlanks();
   void skipNothingOrFail(std::size_t n) const;
   // skipBytes(n, lineEnds) when the stream has bytes of its own to count.
   void skipCountedBytes(std::size_t n, std::uint64_t lineEnds);
@@ -228,7 +256,7 @@ class InputStream {
   std::string_view takeWord(std::string_view expected);
   // readInt for what its quick path leaves: words at buffer edges, and every
   // failure.
-  [[gnu::noinline]] std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
+  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
   [[noreturn]] void malformed(std::string_view expected, std::string_view word) const;
   bool holdLongWord(std::size_t size);
 
@@ -314,9 +342,9 @@ Text255 upperCase(const Text255& text);
 namespace textParts {
 
 template <typename T>
-inline constexpr bool isCharacter = std::is_same_v<T, char> || std::is_same_v<T, wchar_t> ||
-                                    std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
-                                    std::is_same_v<T, char32_t> || std::is_same_v<T, bool>;
+inline constexpr bool isCharacter =
+    std::is_same_v<T, char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
+    std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t> || std::is_same_v<T, bool>;
 
 template <typename T>
 void append(Text255& text, const T& part) {

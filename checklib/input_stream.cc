@@ -1,8 +1,8 @@
-#include "checklib/checklib.h"
-
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "checklib/checklib.h"
 #include "checklib/input_stream_internal.h"
 
 namespace checklib {
@@ -12,7 +12,9 @@ constinit InputStream inputFile;
 constinit InputStream outputFile;
 constinit InputStream answerFile;
 
-void InputStream::open(std::string_view fileName, StreamRole streamRole) { open(fileName, streamRole, fileName); }
+void InputStream::open(std::string_view fileName, StreamRole streamRole) {
+  open(fileName, streamRole, fileName);
+}
 
 void InputStream::open(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
   nameCopy_.assign(shownName);
@@ -34,8 +36,10 @@ void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, st
     // jury file that is absent reads as empty (its answer may be optional),
     // one that is there but unreadable stops the judging, and so does a
     // system that fails.
-    if (status == platform::OpenStatus::SystemFault) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
-    if (role_ == StreamRole::Output) streamFail(ResultCode::PresentationError, "File not found " + Text255(name_));
+    if (status == platform::OpenStatus::SystemFault)
+      streamFail(ResultCode::Fail, "Read error" + Text255(name_));
+    if (role_ == StreamRole::Output)
+      streamFail(ResultCode::PresentationError, "File not found " + Text255(name_));
     if (status != platform::OpenStatus::Absent) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
     return;
   }
@@ -67,24 +71,21 @@ void InputStream::countLineEndsUpTo(const std::uint8_t* end) const {
   const auto size = static_cast<std::size_t>(end - from);
   std::uint64_t ends = 0;
   if (crPending_ && from[0] != '\n') ++ends;
-  // A LF, or a CR whose next byte (within the range) is not a LF. Blocks of
-  // 64 bytes with a byte-wide sum and no branches are what the compiler
-  // vectorises at -O2; every run over big files pays for this loop.
+  // Every run over a big file pays for this. LFs are summed a byte wide in
+  // blocks of 64 and no branches, which the compiler vectorises at -O2; CRs
+  // are rare, so lone ones (a CR whose next byte, within the range, is not a
+  // LF) are looked for only from the first CR on.
   std::size_t i = 0;
-  for (; i + 64 < size; i += 64) {
+  for (; i + 64 <= size; i += 64) {
     std::uint8_t block = 0;
-    for (std::size_t k = 0; k < 64; ++k) {
-      const std::uint8_t byte = from[i + k];
-      const std::uint8_t next = from[i + k + 1];
-      block = static_cast<std::uint8_t>(block + (byte == '\n') + ((byte == '\r') & (next != '\n')));
-    }
+    for (std::size_t k = 0; k < 64; ++k) block = static_cast<std::uint8_t>(block + (from[i + k] == '\n'));
     ends += block;
   }
-  for (; i + 1 < size; ++i) {
-    ends += static_cast<std::uint64_t>(from[i] == '\n') +
-            static_cast<std::uint64_t>(from[i] == '\r' && from[i + 1] != '\n');
+  for (; i < size; ++i) ends += static_cast<std::uint64_t>(from[i] == '\n');
+  if (const void* cr = std::memchr(from, '\r', size - 1); cr != nullptr) {
+    for (i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - from); i + 1 < size; ++i)
+      ends += static_cast<std::uint64_t>(from[i] == '\r' && from[i + 1] != '\n');
   }
-  ends += static_cast<std::uint64_t>(from[size - 1] == '\n');
   crPending_ = from[size - 1] == '\r';
   lineEnds_ += ends;
   countedTo_ = end;
@@ -152,7 +153,7 @@ void InputStream::skipChars(const CharSet& set) {
   skipWhile([&set](std::uint8_t byte) { return set.contains(byte); });
 }
 
-bool InputStream::seekEnd() {
+bool InputStream::seekEndOverBlanks() {
   // skipChars(Blanks), with the set's test spelt out.
   skipWhile(isBlankByte);
   return atEnd();

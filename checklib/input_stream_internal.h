@@ -11,14 +11,7 @@
 
 namespace checklib {
 
-// Whether a byte is one of Blanks (space, tab, CR, LF), in a few
-// instructions: the loops that skip blanks run before every answer, word
-// and number. EndMarker is no blank.
-inline bool isBlankByte(std::uint8_t byte) {
-  constexpr std::uint64_t Mask = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') |
-                                 (std::uint64_t{1} << '\r') | (std::uint64_t{1} << '\n');
-  return byte <= ' ' && ((std::uint64_t{1} << byte) & Mask) != 0;
-}
+using detail::isBlankByte;
 
 class StreamInternals {
  public:

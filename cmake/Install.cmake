@@ -32,6 +32,7 @@ target_compile_features(checklib_package INTERFACE cxx_std_20)
 target_sources(checklib_package PUBLIC
   FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES
     ${PROJECT_SOURCE_DIR}/checklib/checklib.h
+    ${PROJECT_SOURCE_DIR}/checklib/quick_scan.h
     ${PROJECT_SOURCE_DIR}/textutil/textutil.h
     ${PROJECT_SOURCE_DIR}/platform/platform.h
     ${PROJECT_SOURCE_DIR}/platform/text_file.h)

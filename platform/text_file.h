@@ -42,6 +42,10 @@ class TextFile {
   // atEnd() call that finds nothing buffered.
   const std::uint8_t* buffered() const { return buffer_.data() + next_; }
   std::size_t bufferedSize() const { return end_ - next_; }
+  // The bytes from buffered() that may be read, data or not: beyond
+  // bufferedSize() they are left from earlier chunks or zero, for scans that
+  // read whole words ahead and then look only at what is data.
+  std::size_t readableSize() const { return BufferSize - next_; }
   void consume(std::size_t n) { next_ += n; }
 
  private:

@@ -3,10 +3,12 @@
 #include <sys/resource.h>
 #endif
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -141,6 +143,94 @@ TEST_F(ReadTokensTest, ReadIntTakesTheWholeInt64Range) {
       }
     }
   }
+}
+
+// The quick path reads whole words past the data when the buffer has room:
+// bytes left there by a longer chunk must never join the number.
+TEST_F(ReadTokensTest, ReadIntNeverTakesBytesLeftBeyondTheData) {
+  const std::string first = "912345678901234567 -823456789 ";
+  // The second chunk is the last number alone, at the start of the buffer,
+  // with the first chunk's digits still after it.
+  for (std::string_view last : {"7", "-7", "0", "7\n"}) {
+    SCOPED_TRACE(std::string(last));
+    std::string data = first;
+    data.resize(4096, ' ');
+    data += last;
+    auto stream = over(data, 4096);
+    EXPECT_EQ(std::int64_t{912345678901234567}, stream->readInt(std::numeric_limits<std::int64_t>::min(),
+                                                                std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(-823456789, stream->readInt(-1000000000, 0));
+    EXPECT_FALSE(stream->seekEnd());  // now at the second chunk
+    EXPECT_EQ(std::stoll(std::string(last)), stream->readInt(std::numeric_limits<std::int64_t>::min(),
+                                                             std::numeric_limits<std::int64_t>::max()));
+    EXPECT_TRUE(stream->seekEnd());
+  }
+}
+
+// The quick scan against the rule itself, on random words: whatever it takes
+// must be exactly what the rule reads there, and every well-formed word in
+// range followed by a blank must be taken (else the quick path is lost).
+TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
+  using detail::quickInteger;
+  constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+  // What readInt reads from the start of `bytes`, if the word is followed by
+  // a blank among them.
+  const auto rule = [](std::string_view bytes, std::int64_t min, std::int64_t max, std::int64_t& value,
+                       std::size_t& length) {
+    length = bytes.find_first_of(" \t\r\n");
+    if (length == std::string_view::npos || length == 0) return false;
+    const std::string_view word = bytes.substr(0, length);
+    const bool negative = word[0] == '-';
+    const std::string_view digits = word.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 19 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    if (digits[0] == '0' && (digits.size() > 1 || negative)) return false;
+    errno = 0;
+    const long long parsed = std::strtoll(std::string(word).c_str(), nullptr, 10);
+    if (errno == ERANGE) return false;
+    value = parsed;
+    return value >= min && value <= max;
+  };
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  static constexpr char Alphabet[] = "0123456789012345678901234567890123456789-+ \t\r\nx\x1a\xfa\xff";
+  const std::string_view alphabet(Alphabet, sizeof Alphabet);  // the NUL too
+  std::size_t taken = 0;
+  for (int round = 0; round < 200000; ++round) {
+    std::string bytes(detail::QuickIntegerRoom, '\0');
+    const int shape = static_cast<int>(next() % 3);
+    std::size_t at = 0;
+    if (shape != 0) {  // a number as a checker writes it, or one just past a limit
+      const auto value = static_cast<std::int64_t>(next() >> (next() % 64));
+      std::string word = std::to_string(next() % 2 == 0 ? value : -value);
+      if (shape == 2 && next() % 4 == 0)
+        word = next() % 2 == 0 ? "9223372036854775808" : "-9223372036854775809";
+      if (next() % 2 == 0) word += " \t\r\n"[next() % 4];
+      word.copy(bytes.data(), word.size());
+      at = word.size();
+    }
+    for (; at < bytes.size(); ++at) bytes[at] = alphabet[next() % alphabet.size()];
+    const std::int64_t min = next() % 8 == 0 ? static_cast<std::int64_t>(next() % 2000) - 1000 : Min;
+    const std::int64_t max = next() % 8 == 0 ? static_cast<std::int64_t>(next() % 2000) - 1000 : Max;
+    std::int64_t value = 0;
+    std::size_t length = 0;
+    const bool expected = rule(bytes, min, max, value, length);
+    const detail::QuickInteger quick =
+        quickInteger(reinterpret_cast<const std::uint8_t*>(bytes.data()), min, max);
+    ASSERT_EQ(expected, quick.taken) << fake::hex(bytes) << " in [" << min << ", " << max << "]";
+    if (!expected) continue;
+    ++taken;
+    ASSERT_EQ(value, quick.value) << fake::hex(bytes);
+    ASSERT_EQ(length, quick.length) << fake::hex(bytes);
+  }
+  EXPECT_GT(taken, 50000U);  // most numbers written with a blank after them
 }
 
 TEST(ReadTokensFailureTest, ReadIntRefusesEveryOtherForm) {
