@@ -53,8 +53,13 @@ if command -v valgrind >/dev/null; then
     env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
       sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
   }
-  c_ir=$(count_ir "$build/minimal_reader" "${one[@]}")
-  k_ir=$(count_ir "$checkers/integers_checker" "${one[@]}")
+  # A static program's start-up reads its own path, at a cost that grows
+  # with it: both run from paths of one length.
+  mkdir -p "$data/bin"
+  cp "$build/minimal_reader" "$data/bin/reader"
+  cp "$checkers/integers_checker" "$data/bin/ints_k"
+  c_ir=$(count_ir "$data/bin/reader" "${one[@]}")
+  k_ir=$(count_ir "$data/bin/ints_k" "${one[@]}")
   echo "instructions (callgrind, empty environment): static C reader $c_ir, readInt checker $k_ir"
 fi
 

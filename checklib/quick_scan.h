@@ -25,7 +25,7 @@ inline constexpr std::array<bool, 256> BlankBytes = [] {
 inline bool isBlankByte(std::uint8_t byte) { return BlankBytes[byte]; }
 
 // Eight bytes, the first one lowest, on any byte order.
-inline std::uint64_t loadWord(const std::uint8_t* p) {
+[[gnu::always_inline]] inline std::uint64_t loadWord(const std::uint8_t* p) {
   std::uint64_t word = 0;
   std::memcpy(&word, p, sizeof word);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
@@ -38,12 +38,12 @@ inline constexpr std::uint64_t DigitZeros = 0x3030303030303030u;
 
 // Of such values, the bytes that are no digit, as the top bit of a nibble;
 // exact up to the first such byte, which is all that is read of it.
-inline std::uint64_t nonDigits(std::uint64_t values) {
+[[gnu::always_inline]] inline std::uint64_t nonDigits(std::uint64_t values) {
   return (values | (values + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
 }
 
 // How many digits lead a word of values: 0 to 8.
-inline unsigned leadingDigits(std::uint64_t values) {
+[[gnu::always_inline]] inline unsigned leadingDigits(std::uint64_t values) {
   const std::uint64_t bad = nonDigits(values);
   return bad == 0 ? 8 : static_cast<unsigned>(std::countr_zero(bad)) / 8;
 }
@@ -51,7 +51,7 @@ inline unsigned leadingDigits(std::uint64_t values) {
 // The number that eight digit values spell, the first byte the most
 // significant digit: pairs, then fours, then all eight, by multiply-adds
 // within the word.
-inline std::uint64_t eightDigitsValue(std::uint64_t v) {
+[[gnu::always_inline]] inline std::uint64_t eightDigitsValue(std::uint64_t v) {
   v = ((v & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
   v = ((v & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
   return ((v & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
@@ -59,15 +59,9 @@ inline std::uint64_t eightDigitsValue(std::uint64_t v) {
 
 // The number that the first `n` digit values spell, 0 <= n <= 8 (0 for
 // none); two shifts, so that none is by 64.
-inline std::uint64_t leadingDigitsValue(std::uint64_t values, unsigned n) {
+[[gnu::always_inline]] inline std::uint64_t leadingDigitsValue(std::uint64_t values, unsigned n) {
   const unsigned half = 4 * (8 - n);
   return eightDigitsValue((values << half) << half);
-}
-
-// The eight bytes from byte `shift / 8` of lo on, hi's first ones after lo's
-// last; 0 <= shift < 64, a multiple of 8.
-inline std::uint64_t bytesFrom(std::uint64_t lo, std::uint64_t hi, unsigned shift) {
-  return (lo >> shift) | ((hi << 1) << (63 - shift));
 }
 
 inline constexpr std::uint64_t PowersOf10[9] = {1,      10,      100,      1000,     10000,
@@ -89,56 +83,49 @@ struct QuickInteger {
 // malformed word, a value out of range, an empty range) is not taken, for
 // the caller's general path to read again and report.
 //
-// A checker's loop is one long chain of these calls, each starting where the
-// last one ended: so the length hangs on as few steps as can be (the loads,
-// the sign, the first byte that is no digit), the value and the checks are
-// off that chain, and the only branch is on the length class: up to 7
-// digits, up to 15, more.
+// A checker's loop runs through here twice a line, so it is short: words
+// of eight digits, one branch on the length class (up to 7 digits, up to
+// 15, more), and the checks as branches that well-formed data always passes.
 [[gnu::always_inline]] inline QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min,
                                                         std::int64_t max) {
-  const std::uint64_t w0 = loadWord(p);
-  const bool negative = static_cast<std::uint8_t>(w0) == '-';
-  const unsigned shift = 8 * unsigned{negative};
-  // The digit values from the first digit on, eight at a time.
-  const std::uint64_t v0 = w0 ^ DigitZeros;
-  const std::uint64_t v1 = loadWord(p + 8) ^ DigitZeros;
-  const std::uint64_t d0 = bytesFrom(v0, v1, shift);
+  constexpr QuickInteger NotTaken{false, 0, 0};
+  const bool negative = p[0] == '-';
+  const std::uint8_t* const digits = p + unsigned{negative};
+  const std::uint64_t d0 = loadWord(digits) ^ DigitZeros;
   const std::uint64_t bad0 = nonDigits(d0);
   unsigned count = 0;
   std::uint64_t magnitude = 0;
-  bool tooLong = false;
   if (bad0 != 0) [[likely]] {
     count = static_cast<unsigned>(std::countr_zero(bad0)) / 8;
     magnitude = leadingDigitsValue(d0, count);
   } else {
-    const std::uint64_t v2 = loadWord(p + 16) ^ DigitZeros;
-    const std::uint64_t d1 = bytesFrom(v1, v2, shift);
+    const std::uint64_t d1 = loadWord(digits + 8) ^ DigitZeros;
     const std::uint64_t bad1 = nonDigits(d1);
     if (bad1 != 0) {
       const unsigned more = static_cast<unsigned>(std::countr_zero(bad1)) / 8;
       magnitude = eightDigitsValue(d0) * PowersOf10[more] + leadingDigitsValue(d1, more);
       count = 8 + more;
     } else {
-      // The sign's byte shifted out comes in as a zero value, a digit: a
-      // count that reaches it is too long anyway.
-      const std::uint64_t d2 = v2 >> shift;
-      const unsigned last = std::min(leadingDigits(d2), 4U);  // 4: 20 digits or more
+      const std::uint64_t d2 = loadWord(digits + 16) ^ DigitZeros;
+      const unsigned last = leadingDigits(d2);
+      // 19 digits fit in 64 bits but may pass int64; 20 never fit.
+      if (last > 3) return NotTaken;
       magnitude = (eightDigitsValue(d0) * PowersOf10[8] + eightDigitsValue(d1)) * PowersOf10[last] +
                   leadingDigitsValue(d2, last);
       count = 16 + last;
-      // 19 digits fit in 64 bits but may pass int64; 20 never fit.
       const std::uint64_t limit =
           std::uint64_t{std::numeric_limits<std::int64_t>::max()} + std::uint64_t{negative};
-      tooLong = count > 19 || magnitude > limit;
+      if (magnitude > limit) return NotTaken;
     }
   }
   const unsigned length = count + unsigned{negative};
-  const auto value =
-      static_cast<std::int64_t>((magnitude ^ (0 - std::uint64_t{negative})) + std::uint64_t{negative});
-  const bool leadingZero = static_cast<std::uint8_t>(d0) == 0 && length > 1;
-  const bool taken =
-      (count != 0) & isBlankByte(p[length]) & !leadingZero & !tooLong & (value >= min) & (value <= max);
-  return {taken, length, value};
+  // No digit; a leading zero, "-0" among them; no blank after the word.
+  if (count == 0) return NotTaken;
+  if (static_cast<std::uint8_t>(d0) == 0 && length != 1) return NotTaken;
+  if (!isBlankByte(digits[count])) return NotTaken;
+  const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+  if (value < min || value > max) return NotTaken;
+  return {true, length, value};
 }
 
 }  // namespace checklib::detail

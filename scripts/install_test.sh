@@ -155,6 +155,7 @@ expected_files=(
   bin/checker
   "$libdir/libchecklib.a"
   include/checklib/checklib/checklib.h
+  include/checklib/checklib/quick_scan.h
   include/checklib/platform/platform.h
   include/checklib/platform/text_file.h
   include/checklib/textutil/textutil.h
