@@ -12,6 +12,11 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define CHECKLIB_QUICK_SCAN_SSE2 1
+#endif
+
 namespace checklib::detail {
 
 // Whether a byte is a blank (space, tab, CR, LF): a table, so that a test is
@@ -67,9 +72,10 @@ inline constexpr std::uint64_t DigitZeros = 0x3030303030303030u;
 inline constexpr std::uint64_t PowersOf10[9] = {1,      10,      100,      1000,     10000,
                                                 100000, 1000000, 10000000, 100000000};
 
-// The bytes quickInteger reads from its start: three words and the byte
-// after them.
+// The bytes quickInteger reads from its start: a sign, three words and the
+// byte after them; and before it, for a vector that ends at the last digit.
 inline constexpr std::size_t QuickIntegerRoom = 25;
+inline constexpr std::size_t QuickIntegerBehind = 16;
 
 struct QuickInteger {
   bool taken;       // false: not taken, for the general path
@@ -78,16 +84,19 @@ struct QuickInteger {
 };
 
 // An integer as readInt takes it, from `p` (no blank), where
-// QuickIntegerRoom bytes can be read: `-?[0-9]+` without leading zeros or
-// "-0", within int64 and [min, max], followed by a blank. Anything else (a
-// malformed word, a value out of range, an empty range) is not taken, for
-// the caller's general path to read again and report.
+// QuickIntegerRoom bytes from `p` and QuickIntegerBehind before it can be
+// read: `-?[0-9]+` without leading zeros or "-0", within int64 and [min,
+// max], followed by a blank. Anything else (a malformed word, a value out of
+// range, an empty range) is not taken, for the caller's general path to read
+// again and report.
 //
-// A checker's loop runs through here twice a line, so it is short: words
-// of eight digits, one branch on the length class (up to 7 digits, up to
-// 15, more), and the checks as branches that well-formed data always passes.
-[[gnu::always_inline]] inline QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min,
-                                                        std::int64_t max) {
+// A checker's loop runs through here twice a line, so it is short, with the
+// checks as branches that well-formed data always passes. Two forms: words
+// of eight digits, on any machine, with one branch on the length class (up
+// to 7 digits, up to 15, more); and on x86-64 a word for up to 7 digits, and
+// for more one vector that converts the last 16 at once.
+[[gnu::always_inline]] inline QuickInteger quickIntegerInWords(const std::uint8_t* p, std::int64_t min,
+                                                               std::int64_t max) {
   constexpr QuickInteger NotTaken{false, 0, 0};
   const bool negative = p[0] == '-';
   const std::uint8_t* const digits = p + unsigned{negative};
@@ -126,6 +135,76 @@ struct QuickInteger {
   const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
   if (value < min || value > max) return NotTaken;
   return {true, length, value};
+}
+
+#if defined(CHECKLIB_QUICK_SCAN_SSE2)
+// Loaded from byte `n`, 16 lanes that keep the last n of a vector.
+alignas(32) inline constexpr std::uint8_t LastLanes[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+[[gnu::always_inline]] inline __m128i loadVector(const std::uint8_t* p) {
+  __m128i vector;
+  std::memcpy(&vector, p, sizeof vector);
+  return vector;
+}
+
+[[gnu::always_inline]] inline QuickInteger quickIntegerInVectors(const std::uint8_t* p, std::int64_t min,
+                                                                 std::int64_t max) {
+  constexpr QuickInteger NotTaken{false, 0, 0};
+  const bool negative = p[0] == '-';
+  const std::uint8_t* const digits = p + unsigned{negative};
+  const std::uint64_t d0 = loadWord(digits) ^ DigitZeros;
+  const std::uint64_t bad0 = nonDigits(d0);
+  unsigned count = 0;
+  std::uint64_t magnitude = 0;
+  if (bad0 != 0) [[likely]] {
+    count = static_cast<unsigned>(std::countr_zero(bad0)) / 8;
+    magnitude = leadingDigitsValue(d0, count);
+  } else {
+    const std::uint64_t d1 = loadWord(digits + 8) ^ DigitZeros;
+    const std::uint64_t bad1 = nonDigits(d1);
+    count = bad1 != 0 ? 8 + static_cast<unsigned>(std::countr_zero(bad1)) / 8
+                      : 16 + leadingDigits(loadWord(digits + 16) ^ DigitZeros);
+    // 19 digits fit in 64 bits but may pass int64; 20 never fit.
+    if (count > 19) return NotTaken;
+    // The last 16 digits (or all), the last in the last lane, zeros before
+    // them; then pairs, fours and eights of them by multiply-adds within the
+    // lanes; and the first up to three of a longer number.
+    const __m128i zeros = _mm_set1_epi8('0');
+    const unsigned inVector = std::min(count, 16U);
+    const __m128i aligned =
+        _mm_and_si128(_mm_sub_epi8(loadVector(digits + count - 16), zeros), loadVector(LastLanes + inVector));
+    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(aligned, _mm_set1_epi16(10 * 256 + 1)), 8);
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32((1 << 16) | 10000));
+    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    magnitude = (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
+    if (count > 16) {
+      magnitude += leadingDigitsValue(d0, count - 16) * 10000000000000000u;
+      const std::uint64_t limit =
+          std::uint64_t{std::numeric_limits<std::int64_t>::max()} + std::uint64_t{negative};
+      if (magnitude > limit) return NotTaken;
+    }
+  }
+  const unsigned length = count + unsigned{negative};
+  // No digit; a leading zero, "-0" among them; no blank after the word.
+  if (count == 0) return NotTaken;
+  if (static_cast<std::uint8_t>(d0) == 0 && length != 1) return NotTaken;
+  if (!isBlankByte(digits[count])) return NotTaken;
+  const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+  if (value < min || value > max) return NotTaken;
+  return {true, length, value};
+}
+#endif
+
+[[gnu::always_inline]] inline QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min,
+                                                        std::int64_t max) {
+#if defined(CHECKLIB_QUICK_SCAN_SSE2)
+  return quickIntegerInVectors(p, min, max);
+#else
+  return quickIntegerInWords(p, min, max);
+#endif
 }
 
 }  // namespace checklib::detail

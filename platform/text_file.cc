@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include <cstring>
+#include <span>
 
 namespace checklib::platform {
 
@@ -29,12 +30,13 @@ void TextFile::close() {
 
 bool TextFile::refill() {
   if (dataEnded_) return false;
+  const std::span<std::uint8_t> data(buffer_.data() + ReadBehind, BufferSize);
   std::size_t got = 0;
-  if (platform().readChunk(handle_, buffer_, got) != IoStatus::Ok) {
+  if (platform().readChunk(handle_, data, got) != IoStatus::Ok) {
     failed_ = dataEnded_ = true;
     return false;
   }
-  if (got > buffer_.size()) got = buffer_.size();  // a platform that overstates is not trusted
+  if (got > data.size()) got = data.size();  // a platform that overstates is not trusted
   next_ = 0;
   end_ = got;
   if (got == 0) {
@@ -42,8 +44,8 @@ bool TextFile::refill() {
     return false;
   }
   // A 0x1A byte ends the data; nothing at or after it is ever delivered.
-  if (const void* marker = std::memchr(buffer_.data(), 0x1A, got)) {
-    end_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(marker) - buffer_.data());
+  if (const void* marker = std::memchr(data.data(), 0x1A, got)) {
+    end_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(marker) - data.data());
     dataEnded_ = true;
   }
   return end_ != 0;

@@ -16,6 +16,9 @@ namespace checklib::platform {
 class TextFile {
  public:
   static constexpr std::size_t BufferSize = 1 << 16;
+  // Bytes before the data that may be read too, so that a scan can load a
+  // whole vector ending at any data byte; they are zero and never data.
+  static constexpr std::size_t ReadBehind = 16;
 
   constexpr TextFile() = default;
   TextFile(const TextFile&) = delete;
@@ -34,17 +37,18 @@ class TextFile {
   bool failed() const { return failed_; }
 
   // The next byte; only after atEnd() returned false.
-  std::uint8_t takeByte() { return buffer_[next_++]; }
+  std::uint8_t takeByte() { return buffer_[ReadBehind + next_++]; }
 
   // The bytes buffered and not yet taken, for callers that scan in bulk;
   // consume(n) takes n of them. The byte last taken by takeByte() stays just
   // before buffered() until the buffer is refilled, which happens only in an
   // atEnd() call that finds nothing buffered.
-  const std::uint8_t* buffered() const { return buffer_.data() + next_; }
+  const std::uint8_t* buffered() const { return buffer_.data() + ReadBehind + next_; }
   std::size_t bufferedSize() const { return end_ - next_; }
-  // The bytes from buffered() that may be read, data or not: beyond
+  // The bytes from buffered() on that may be read, data or not: beyond
   // bufferedSize() they are left from earlier chunks or zero, for scans that
-  // read whole words ahead and then look only at what is data.
+  // read whole words ahead and then look only at what is data. The
+  // ReadBehind bytes before the byte last taken may be read as well.
   std::size_t readableSize() const { return BufferSize - next_; }
   void consume(std::size_t n) { next_ += n; }
 
@@ -58,7 +62,7 @@ class TextFile {
   std::size_t end_ = 0;
   bool dataEnded_ = false;  // the physical end or a 0x1A was met; never read again
   bool failed_ = false;
-  std::array<std::uint8_t, BufferSize> buffer_{};
+  std::array<std::uint8_t, ReadBehind + BufferSize> buffer_{};
 };
 
 }  // namespace checklib::platform

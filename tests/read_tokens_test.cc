@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checklib/checklib.h"
@@ -167,11 +168,21 @@ TEST_F(ReadTokensTest, ReadIntNeverTakesBytesLeftBeyondTheData) {
   }
 }
 
-// The quick scan against the rule itself, on random words: whatever it takes
-// must be exactly what the rule reads there, and every well-formed word in
-// range followed by a blank must be taken (else the quick path is lost).
+// The quick scans against the rule itself, on random words after random
+// bytes: whatever one takes must be exactly what the rule reads there, and
+// every well-formed word in range followed by a blank must be taken (else
+// the quick path is lost). Both forms, where the machine has them.
 TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
-  using detail::quickInteger;
+  using Scan = detail::QuickInteger (*)(const std::uint8_t*, std::int64_t, std::int64_t);
+  std::vector<std::pair<std::string_view, Scan>> scans = {
+      {"words", [](const std::uint8_t* p, std::int64_t min, std::int64_t max) {
+         return detail::quickIntegerInWords(p, min, max);
+       }}};
+#if defined(CHECKLIB_QUICK_SCAN_SSE2)
+  scans.emplace_back("vectors", [](const std::uint8_t* p, std::int64_t min, std::int64_t max) {
+    return detail::quickIntegerInVectors(p, min, max);
+  });
+#endif
   constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
   // What readInt reads from the start of `bytes`, if the word is followed by
@@ -204,6 +215,9 @@ TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
   const std::string_view alphabet(Alphabet, sizeof Alphabet);  // the NUL too
   std::size_t taken = 0;
   for (int round = 0; round < 200000; ++round) {
+    // What lies before the word is read, never used.
+    std::string behind(detail::QuickIntegerBehind, '\0');
+    for (char& c : behind) c = alphabet[next() % alphabet.size()];
     std::string bytes(detail::QuickIntegerRoom, '\0');
     const int shape = static_cast<int>(next() % 3);
     std::size_t at = 0;
@@ -222,13 +236,17 @@ TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
     std::int64_t value = 0;
     std::size_t length = 0;
     const bool expected = rule(bytes, min, max, value, length);
-    const detail::QuickInteger quick =
-        quickInteger(reinterpret_cast<const std::uint8_t*>(bytes.data()), min, max);
-    ASSERT_EQ(expected, quick.taken) << fake::hex(bytes) << " in [" << min << ", " << max << "]";
-    if (!expected) continue;
-    ++taken;
-    ASSERT_EQ(value, quick.value) << fake::hex(bytes);
-    ASSERT_EQ(length, quick.length) << fake::hex(bytes);
+    const std::string memory = behind + bytes;
+    const auto* const start = reinterpret_cast<const std::uint8_t*>(memory.data()) + behind.size();
+    for (const auto& [name, scan] : scans) {
+      const detail::QuickInteger quick = scan(start, min, max);
+      ASSERT_EQ(expected, quick.taken)
+          << name << ": " << fake::hex(bytes) << " in [" << min << ", " << max << "]";
+      if (!expected) continue;
+      ASSERT_EQ(value, quick.value) << name << ": " << fake::hex(bytes);
+      ASSERT_EQ(length, quick.length) << name << ": " << fake::hex(bytes);
+    }
+    taken += expected ? 1 : 0;
   }
   EXPECT_GT(taken, 50000U);  // most numbers written with a blank after them
 }
