@@ -39,6 +39,7 @@ median() { awk -v name="$1" 'index($0, name) == 1 { for (i = 1; i <= NF; ++i) if
 cat_s=$(median "cat out ans")
 read_s=$(median "readInt checker")
 loop_s=$(median "digit loop")
+fastest() { awk -v name="$1" 'index($0, name) == 1 { for (i = 1; i <= NF; ++i) if ($i == "min") print $(i + 1) }' "$data/times.txt"; }
 
 echo
 echo "== Start-up, one-line test"
@@ -71,6 +72,10 @@ echo
 echo "== Targets"
 verdict "readInt checker, ratio to cat" "$(awk -v a="$read_s" -v b="$cat_s" 'BEGIN { print a / b }')" 8
 verdict "readInt checker, ratio to the digit loop" "$(awk -v a="$read_s" -v b="$loop_s" 'BEGIN { print a / b }')" 1.3
+# cat takes a few tens of milliseconds, so its median moves most with a busy
+# machine: the fastest runs' ratio is printed too.
+awk -v a="$(fastest "readInt checker")" -v b="$(fastest "cat out ans")" \
+  'BEGIN { printf "%-58s %8.3f\n", "readInt checker, ratio to cat, fastest runs", a / b }'
 if [[ -n $c_ir ]]; then
   verdict "start-up instructions, ratio to the static C reader" "$(awk -v a="$k_ir" -v b="$c_ir" 'BEGIN { print a / b }')" 1.1
 fi
