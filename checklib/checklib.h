@@ -166,6 +166,7 @@ class InputStream {
     // buffer has room, and kept only if the blank after them is data. A
     // buffer edge or any doubt goes to the general path, which reads the
     // word again and reports what is wrong.
+    static_assert(platform::TextFile::ReadBehind >= detail::QuickIntegerBehind);
     if (current_ != EndMarker && file_.readableSize() + 1 >= 2 + detail::QuickIntegerRoom) [[likely]] {
       const std::uint8_t* const start = file_.buffered() - 1;
       std::size_t blanks = 0;
