@@ -163,11 +163,12 @@ class InputStream {
   [[gnu::always_inline]] std::int64_t readInt(std::int64_t min, std::int64_t max) {
     // Most numbers lie whole in the buffer, a blank or two after the last
     // one: they are taken here, words being read past the data when the
-    // buffer has room, and kept only if the blank after them is data. A
-    // buffer edge or any doubt goes to the general path, which reads the
-    // word again and reports what is wrong.
-    static_assert(platform::TextFile::ReadBehind >= detail::QuickIntegerBehind);
-    if (current_ != EndMarker && file_.readableSize() + 1 >= 2 + detail::QuickIntegerRoom) [[likely]] {
+    // buffer has room, and kept only if the blank after them is data (which
+    // at the end of data, EndMarker the look-ahead, nothing is). A buffer
+    // edge or any doubt goes to the general path, which reads the word again
+    // and reports what is wrong.
+    static_assert(platform::TextFile::ReadBehind >= 1 + detail::QuickIntegerBehind);
+    if (file_.readableSize() >= 1 + detail::QuickIntegerRoom) [[likely]] {
       const std::uint8_t* const start = file_.buffered() - 1;
       std::size_t blanks = 0;
       if (detail::isBlankByte(current_)) blanks = detail::isBlankByte(start[1]) ? 2 : 1;

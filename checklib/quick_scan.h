@@ -73,9 +73,10 @@ inline constexpr std::uint64_t PowersOf10[9] = {1,      10,      100,      1000,
                                                 100000, 1000000, 10000000, 100000000};
 
 // The bytes quickInteger reads from its start: a sign, three words and the
-// byte after them; and before it, for a vector that ends at the last digit.
+// byte after them; and before it, for a vector of 16 that ends at the last
+// of 8 digits or more.
 inline constexpr std::size_t QuickIntegerRoom = 25;
-inline constexpr std::size_t QuickIntegerBehind = 16;
+inline constexpr std::size_t QuickIntegerBehind = 8;
 
 struct QuickInteger {
   bool taken;       // false: not taken, for the general path
@@ -181,7 +182,9 @@ alignas(32) inline constexpr std::uint8_t LastLanes[32] = {
     const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
     magnitude = (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
     if (count > 16) {
-      magnitude += leadingDigitsValue(d0, count - 16) * 10000000000000000u;
+      // The first one to three digits, right-aligned in three bytes.
+      const std::uint64_t head = (d0 << (8 * (19 - count))) & 0xFFFFFFu;
+      magnitude += ((head & 0xFF) * 100 + ((head >> 8) & 0xFF) * 10 + (head >> 16)) * 10000000000000000u;
       const std::uint64_t limit =
           std::uint64_t{std::numeric_limits<std::int64_t>::max()} + std::uint64_t{negative};
       if (magnitude > limit) return NotTaken;

@@ -17,7 +17,7 @@ class TextFile {
  public:
   static constexpr std::size_t BufferSize = 1 << 16;
   // Bytes before the data that may be read too, so that a scan can load a
-  // whole vector ending at any data byte; they are zero and never data.
+  // whole vector that ends inside the data; they are zero and never data.
   static constexpr std::size_t ReadBehind = 16;
 
   constexpr TextFile() = default;
@@ -48,7 +48,7 @@ class TextFile {
   // The bytes from buffered() on that may be read, data or not: beyond
   // bufferedSize() they are left from earlier chunks or zero, for scans that
   // read whole words ahead and then look only at what is data. The
-  // ReadBehind bytes before the byte last taken may be read as well.
+  // ReadBehind bytes before buffered() may be read as well.
   std::size_t readableSize() const { return BufferSize - next_; }
   void consume(std::size_t n) { next_ += n; }
 
