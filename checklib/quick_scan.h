@@ -84,58 +84,38 @@ struct QuickInteger {
   std::int64_t value;
 };
 
-// An integer as readInt takes it, from `p` (no blank), where
-// QuickIntegerRoom bytes from `p` and QuickIntegerBehind before it can be
-// read: `-?[0-9]+` without leading zeros or "-0", within int64 and [min,
-// max], followed by a blank. Anything else (a malformed word, a value out of
-// range, an empty range) is not taken, for the caller's general path to read
-// again and report.
-//
-// A checker's loop runs through here twice a line, so it is short, with the
-// checks as branches that well-formed data always passes. Two forms: words
-// of eight digits, on any machine, with one branch on the length class (up
-// to 7 digits, up to 15, more); and on x86-64 a word for up to 7 digits, and
-// for more one vector that converts the last 16 at once.
-[[gnu::always_inline]] inline QuickInteger quickIntegerInWords(const std::uint8_t* p, std::int64_t min,
-                                                               std::int64_t max) {
-  constexpr QuickInteger NotTaken{false, 0, 0};
-  const bool negative = p[0] == '-';
-  const std::uint8_t* const digits = p + unsigned{negative};
-  const std::uint64_t d0 = loadWord(digits) ^ DigitZeros;
-  const std::uint64_t bad0 = nonDigits(d0);
-  unsigned count = 0;
-  std::uint64_t magnitude = 0;
-  if (bad0 != 0) [[likely]] {
-    count = static_cast<unsigned>(std::countr_zero(bad0)) / 8;
-    magnitude = leadingDigitsValue(d0, count);
-  } else {
-    const std::uint64_t d1 = loadWord(digits + 8) ^ DigitZeros;
-    const std::uint64_t bad1 = nonDigits(d1);
-    if (bad1 != 0) {
-      const unsigned more = static_cast<unsigned>(std::countr_zero(bad1)) / 8;
-      magnitude = eightDigitsValue(d0) * PowersOf10[more] + leadingDigitsValue(d1, more);
-      count = 8 + more;
-    } else {
-      const std::uint64_t d2 = loadWord(digits + 16) ^ DigitZeros;
-      const unsigned last = leadingDigits(d2);
-      // 19 digits fit in 64 bits but may pass int64; 20 never fit.
-      if (last > 3) return NotTaken;
-      magnitude = (eightDigitsValue(d0) * PowersOf10[8] + eightDigitsValue(d1)) * PowersOf10[last] +
-                  leadingDigitsValue(d2, last);
-      count = 16 + last;
-      const std::uint64_t limit =
-          std::uint64_t{std::numeric_limits<std::int64_t>::max()} + std::uint64_t{negative};
-      if (magnitude > limit) return NotTaken;
-    }
+// Of a number whose first eight bytes are digits: how many digits it has,
+// up to 19, and their value; a count of 0 if it is too long for an int64.
+struct LongDigits {
+  unsigned count;
+  std::uint64_t magnitude;
+};
+
+// The limit of a magnitude of 19 digits.
+[[gnu::always_inline]] inline std::uint64_t magnitudeLimit(bool negative) {
+  return std::uint64_t{std::numeric_limits<std::int64_t>::max()} + std::uint64_t{negative};
+}
+
+// In words of eight digits, on any machine: one branch on the length class
+// (up to 15 digits, more).
+[[gnu::always_inline]] inline LongDigits longDigitsInWords(const std::uint8_t* digits, std::uint64_t d0,
+                                                           bool negative) {
+  constexpr LongDigits TooLong{0, 0};
+  const std::uint64_t d1 = loadWord(digits + 8) ^ DigitZeros;
+  const std::uint64_t bad1 = nonDigits(d1);
+  if (bad1 != 0) {
+    const unsigned more = static_cast<unsigned>(std::countr_zero(bad1)) / 8;
+    return {8 + more, eightDigitsValue(d0) * PowersOf10[more] + leadingDigitsValue(d1, more)};
   }
-  const unsigned length = count + unsigned{negative};
-  // No digit; a leading zero, "-0" among them; no blank after the word.
-  if (count == 0) return NotTaken;
-  if (static_cast<std::uint8_t>(d0) == 0 && length != 1) return NotTaken;
-  if (!isBlankByte(digits[count])) return NotTaken;
-  const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
-  if (value < min || value > max) return NotTaken;
-  return {true, length, value};
+  const std::uint64_t d2 = loadWord(digits + 16) ^ DigitZeros;
+  const unsigned last = leadingDigits(d2);
+  // 19 digits fit in 64 bits but may pass int64; 20 never fit.
+  if (last > 3) return TooLong;
+  const std::uint64_t magnitude =
+      (eightDigitsValue(d0) * PowersOf10[8] + eightDigitsValue(d1)) * PowersOf10[last] +
+      leadingDigitsValue(d2, last);
+  if (magnitude > magnitudeLimit(negative)) return TooLong;
+  return {16 + last, magnitude};
 }
 
 #if defined(CHECKLIB_QUICK_SCAN_SSE2)
@@ -150,8 +130,51 @@ alignas(32) inline constexpr std::uint8_t LastLanes[32] = {
   return vector;
 }
 
-[[gnu::always_inline]] inline QuickInteger quickIntegerInVectors(const std::uint8_t* p, std::int64_t min,
-                                                                 std::int64_t max) {
+// On x86-64: one vector that converts the last 16 digits at once, read from
+// up to 8 bytes before `digits`.
+[[gnu::always_inline]] inline LongDigits longDigitsInVectors(const std::uint8_t* digits, std::uint64_t d0,
+                                                             bool negative) {
+  constexpr LongDigits TooLong{0, 0};
+  const std::uint64_t bad1 = nonDigits(loadWord(digits + 8) ^ DigitZeros);
+  const unsigned count = bad1 != 0 ? 8 + static_cast<unsigned>(std::countr_zero(bad1)) / 8
+                                   : 16 + leadingDigits(loadWord(digits + 16) ^ DigitZeros);
+  // 19 digits fit in 64 bits but may pass int64; 20 never fit.
+  if (count > 19) return TooLong;
+  // The last 16 digits (or all), the last in the last lane, zeros before
+  // them; then pairs, fours and eights of them by multiply-adds within the
+  // lanes; and the first up to three of a longer number.
+  const __m128i zeros = _mm_set1_epi8('0');
+  const unsigned inVector = std::min(count, 16U);
+  const __m128i aligned =
+      _mm_and_si128(_mm_sub_epi8(loadVector(digits + count - 16), zeros), loadVector(LastLanes + inVector));
+  const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(aligned, _mm_set1_epi16(10 * 256 + 1)), 8);
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32((1 << 16) | 10000));
+  const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+  std::uint64_t magnitude = (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
+  if (count > 16) {
+    // The first one to three digits, right-aligned in three bytes.
+    const std::uint64_t head = (d0 << (8 * (19 - count))) & 0xFFFFFFu;
+    magnitude += ((head & 0xFF) * 100 + ((head >> 8) & 0xFF) * 10 + (head >> 16)) * 10000000000000000u;
+    if (magnitude > magnitudeLimit(negative)) return TooLong;
+  }
+  return {count, magnitude};
+}
+#endif
+
+// An integer as readInt takes it, from `p` (no blank), where
+// QuickIntegerRoom bytes from `p` and QuickIntegerBehind before it can be
+// read: `-?[0-9]+` without leading zeros or "-0", within int64 and [min,
+// max], followed by a blank. Anything else (a malformed word, a value out of
+// range, an empty range) is not taken, for the caller's general path to read
+// again and report.
+//
+// A checker's loop runs through here twice a line, so it is short: a word
+// for up to 7 digits, `Long` for more, and the checks as branches that
+// well-formed data always passes.
+template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
+[[gnu::always_inline]] inline QuickInteger quickIntegerWith(const std::uint8_t* p, std::int64_t min,
+                                                            std::int64_t max) {
   constexpr QuickInteger NotTaken{false, 0, 0};
   const bool negative = p[0] == '-';
   const std::uint8_t* const digits = p + unsigned{negative};
@@ -163,35 +186,13 @@ alignas(32) inline constexpr std::uint8_t LastLanes[32] = {
     count = static_cast<unsigned>(std::countr_zero(bad0)) / 8;
     magnitude = leadingDigitsValue(d0, count);
   } else {
-    const std::uint64_t d1 = loadWord(digits + 8) ^ DigitZeros;
-    const std::uint64_t bad1 = nonDigits(d1);
-    count = bad1 != 0 ? 8 + static_cast<unsigned>(std::countr_zero(bad1)) / 8
-                      : 16 + leadingDigits(loadWord(digits + 16) ^ DigitZeros);
-    // 19 digits fit in 64 bits but may pass int64; 20 never fit.
-    if (count > 19) return NotTaken;
-    // The last 16 digits (or all), the last in the last lane, zeros before
-    // them; then pairs, fours and eights of them by multiply-adds within the
-    // lanes; and the first up to three of a longer number.
-    const __m128i zeros = _mm_set1_epi8('0');
-    const unsigned inVector = std::min(count, 16U);
-    const __m128i aligned =
-        _mm_and_si128(_mm_sub_epi8(loadVector(digits + count - 16), zeros), loadVector(LastLanes + inVector));
-    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(aligned, _mm_set1_epi16(10 * 256 + 1)), 8);
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
-    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32((1 << 16) | 10000));
-    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-    magnitude = (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
-    if (count > 16) {
-      // The first one to three digits, right-aligned in three bytes.
-      const std::uint64_t head = (d0 << (8 * (19 - count))) & 0xFFFFFFu;
-      magnitude += ((head & 0xFF) * 100 + ((head >> 8) & 0xFF) * 10 + (head >> 16)) * 10000000000000000u;
-      const std::uint64_t limit =
-          std::uint64_t{std::numeric_limits<std::int64_t>::max()} + std::uint64_t{negative};
-      if (magnitude > limit) return NotTaken;
-    }
+    const LongDigits taken = Long(digits, d0, negative);
+    count = taken.count;
+    magnitude = taken.magnitude;
   }
   const unsigned length = count + unsigned{negative};
-  // No digit; a leading zero, "-0" among them; no blank after the word.
+  // No digit (or too many); a leading zero, "-0" among them; no blank after
+  // the word.
   if (count == 0) return NotTaken;
   if (static_cast<std::uint8_t>(d0) == 0 && length != 1) return NotTaken;
   if (!isBlankByte(digits[count])) return NotTaken;
@@ -199,14 +200,13 @@ alignas(32) inline constexpr std::uint8_t LastLanes[32] = {
   if (value < min || value > max) return NotTaken;
   return {true, length, value};
 }
-#endif
 
 [[gnu::always_inline]] inline QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min,
                                                         std::int64_t max) {
 #if defined(CHECKLIB_QUICK_SCAN_SSE2)
-  return quickIntegerInVectors(p, min, max);
+  return quickIntegerWith<longDigitsInVectors>(p, min, max);
 #else
-  return quickIntegerInWords(p, min, max);
+  return quickIntegerWith<longDigitsInWords>(p, min, max);
 #endif
 }
 

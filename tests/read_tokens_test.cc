@@ -175,13 +175,9 @@ TEST_F(ReadTokensTest, ReadIntNeverTakesBytesLeftBeyondTheData) {
 TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
   using Scan = detail::QuickInteger (*)(const std::uint8_t*, std::int64_t, std::int64_t);
   std::vector<std::pair<std::string_view, Scan>> scans = {
-      {"words", [](const std::uint8_t* p, std::int64_t min, std::int64_t max) {
-         return detail::quickIntegerInWords(p, min, max);
-       }}};
+      {"words", detail::quickIntegerWith<detail::longDigitsInWords>}};
 #if defined(CHECKLIB_QUICK_SCAN_SSE2)
-  scans.emplace_back("vectors", [](const std::uint8_t* p, std::int64_t min, std::int64_t max) {
-    return detail::quickIntegerInVectors(p, min, max);
-  });
+  scans.emplace_back("vectors", detail::quickIntegerWith<detail::longDigitsInVectors>);
 #endif
   constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
