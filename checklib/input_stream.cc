@@ -76,11 +76,29 @@ void InputStream::countLineEndsUpTo(const std::uint8_t* end) const {
   // are rare, so lone ones (a CR whose next byte, within the range, is not a
   // LF) are looked for only from the first CR on.
   std::size_t i = 0;
+#if defined(CHECKLIB_QUICK_SCAN_SSE2)
+  // On x86-64, by hand: 64 bytes a step into byte-wide counters, summed
+  // before any can pass 255.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const auto lfsAt = [from, lf](std::size_t at) { return _mm_cmpeq_epi8(detail::loadVector(from + at), lf); };
+  while (size - i >= 64) {
+    const std::size_t steps = std::min<std::size_t>((size - i) / 64, 63);
+    __m128i counts = _mm_setzero_si128();
+    for (std::size_t step = 0; step < steps; ++step, i += 64) {
+      counts = _mm_sub_epi8(counts, _mm_add_epi8(_mm_add_epi8(lfsAt(i), lfsAt(i + 16)),
+                                                 _mm_add_epi8(lfsAt(i + 32), lfsAt(i + 48))));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    ends += static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#else
   for (; i + 64 <= size; i += 64) {
     std::uint8_t block = 0;
     for (std::size_t k = 0; k < 64; ++k) block = static_cast<std::uint8_t>(block + (from[i + k] == '\n'));
     ends += block;
   }
+#endif
   for (; i < size; ++i) ends += static_cast<std::uint64_t>(from[i] == '\n');
   if (const void* cr = std::memchr(from, '\r', size - 1); cr != nullptr) {
     for (i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - from); i + 1 < size; ++i)

@@ -724,6 +724,19 @@ TEST_F(ReadTokensTest, LineIsExactAcrossBufferEdges) {
   }
 }
 
+// Line ends are summed in byte-wide counters: runs of them far longer than
+// 255 a counter must not wrap.
+TEST_F(ReadTokensTest, LineCountsLongRunsOfLineEnds) {
+  for (std::string_view end : {"\n", "\r\n", "\r"}) {
+    std::string data;
+    for (int i = 0; i < 30000; ++i) data += end;
+    data += "x";
+    auto stream = over(data, 65536);
+    EXPECT_FALSE(stream->seekEnd());
+    EXPECT_EQ(30001U, stream->line()) << fake::hex(end);
+  }
+}
+
 // --- The bulk interface's contract --------------------------------------------------
 
 TEST_F(ReadTokensTest, SkipBytesOfNothingDoesNothing) {
