@@ -131,9 +131,12 @@ class InputStream {
     // Most calls meet no blank or one (the line end after a number or an
     // answer) and then the next word, in the buffer.
     if (!detail::isBlankByte(current_)) return current_ == EndMarker;
-    if (file_.bufferedSize() != 0 && !detail::isBlankByte(*file_.buffered())) [[likely]] {
-      current_ = file_.takeByte();
-      return false;
+    if (file_.bufferedSize() != 0) [[likely]] {
+      if (const std::uint8_t next = *file_.buffered(); !detail::isBlankByte(next)) [[likely]] {
+        file_.consume(1);
+        current_ = next;
+        return false;
+      }
     }
     return seekEndOverBlanks();
   }
@@ -174,8 +177,9 @@ class InputStream {
       if (detail::isBlankByte(current_)) blanks = detail::isBlankByte(start[1]) ? 2 : 1;
       const detail::QuickInteger quick = detail::quickInteger(start + blanks, min, max);
       if (quick.taken && blanks + quick.length <= file_.bufferedSize()) [[likely]] {
-        file_.consume(blanks + quick.length - 1);
-        current_ = file_.takeByte();
+        // Consumed up to the blank after it, which is the look-ahead.
+        file_.consume(blanks + quick.length);
+        current_ = quick.after;
         return quick.value;
       }
     }

@@ -79,8 +79,9 @@ inline constexpr std::size_t QuickIntegerRoom = 25;
 inline constexpr std::size_t QuickIntegerBehind = 8;
 
 struct QuickInteger {
-  bool taken;       // false: not taken, for the general path
-  unsigned length;  // bytes up to the blank after the number
+  bool taken;          // false: not taken, for the general path
+  std::uint8_t after;  // the blank after the number
+  unsigned length;     // bytes up to that blank
   std::int64_t value;
 };
 
@@ -175,7 +176,7 @@ alignas(32) inline constexpr std::uint8_t LastLanes[32] = {
 template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
 [[gnu::always_inline]] inline QuickInteger quickIntegerWith(const std::uint8_t* p, std::int64_t min,
                                                             std::int64_t max) {
-  constexpr QuickInteger NotTaken{false, 0, 0};
+  constexpr QuickInteger NotTaken{false, 0, 0, 0};
   const bool negative = p[0] == '-';
   const std::uint8_t* const digits = p + unsigned{negative};
   const std::uint64_t d0 = loadWord(digits) ^ DigitZeros;
@@ -195,10 +196,11 @@ template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
   // the word.
   if (count == 0) return NotTaken;
   if (static_cast<std::uint8_t>(d0) == 0 && length != 1) return NotTaken;
-  if (!isBlankByte(digits[count])) return NotTaken;
+  const std::uint8_t after = digits[count];
+  if (!isBlankByte(after)) return NotTaken;
   const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
   if (value < min || value > max) return NotTaken;
-  return {true, length, value};
+  return {true, after, length, value};
 }
 
 [[gnu::always_inline]] inline QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min,
