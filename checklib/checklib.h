@@ -171,14 +171,13 @@ class InputStream {
     // edge or any doubt goes to the general path, which reads the word again
     // and reports what is wrong.
     static_assert(platform::TextFile::ReadBehind >= 1 + detail::QuickIntegerBehind);
-    if (file_.readableSize() >= 1 + detail::QuickIntegerRoom) [[likely]] {
+    if (file_.canReadAhead(1 + detail::QuickIntegerRoom)) [[likely]] {
       const std::uint8_t* const start = file_.buffered() - 1;
       std::size_t blanks = 0;
       if (detail::isBlankByte(current_)) blanks = detail::isBlankByte(start[1]) ? 2 : 1;
       const detail::QuickInteger quick = detail::quickInteger(start + blanks, min, max);
-      if (quick.taken && blanks + quick.length <= file_.bufferedSize()) [[likely]] {
-        // Consumed up to the blank after it, which is the look-ahead.
-        file_.consume(blanks + quick.length);
+      // Consumed up to the blank after it, which becomes the look-ahead.
+      if (quick.taken && file_.consumeIfBuffered(blanks + quick.length)) [[likely]] {
         current_ = quick.after;
         return quick.value;
       }

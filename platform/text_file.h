@@ -45,11 +45,19 @@ class TextFile {
   // atEnd() call that finds nothing buffered.
   const std::uint8_t* buffered() const { return buffer_.data() + ReadBehind + next_; }
   std::size_t bufferedSize() const { return end_ - next_; }
-  // The bytes from buffered() on that may be read, data or not: beyond
+  // Whether the n bytes from buffered() on may be read, data or not: beyond
   // bufferedSize() they are left from earlier chunks or zero, for scans that
   // read whole words ahead and then look only at what is data. The
-  // ReadBehind bytes before buffered() may be read as well.
-  std::size_t readableSize() const { return BufferSize - next_; }
+  // ReadBehind bytes before buffered() may be read as well. (Written so that
+  // a constant n makes it one comparison.)
+  bool canReadAhead(std::size_t n) const { return next_ <= BufferSize - n; }
+  // consume(n) if n bytes are buffered; else nothing.
+  bool consumeIfBuffered(std::size_t n) {
+    const std::size_t next = next_ + n;
+    if (next > end_) return false;
+    next_ = next;
+    return true;
+  }
   void consume(std::size_t n) { next_ += n; }
 
  private:
