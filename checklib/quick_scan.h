@@ -53,11 +53,12 @@ inline constexpr std::uint64_t DigitZeros = 0x3030303030303030u;
   return bad == 0 ? 8 : static_cast<unsigned>(std::countr_zero(bad)) / 8;
 }
 
-// The number that eight digit values spell, the first byte the most
-// significant digit: pairs, then fours, then all eight, by multiply-adds
-// within the word.
+// The number that eight digit values (each below 10) spell, the first byte
+// the most significant digit: pairs, then fours, then all eight, by
+// multiply-adds within the word. No byte carries into the next at the first
+// step, so only the later ones need a mask.
 [[gnu::always_inline]] inline std::uint64_t eightDigitsValue(std::uint64_t v) {
-  v = ((v & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+  v = (v * 2561) >> 8;
   v = ((v & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
   return ((v & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
 }
@@ -67,6 +68,11 @@ inline constexpr std::uint64_t DigitZeros = 0x3030303030303030u;
 [[gnu::always_inline]] inline std::uint64_t leadingDigitsValue(std::uint64_t values, unsigned n) {
   const unsigned half = 4 * (8 - n);
   return eightDigitsValue((values << half) << half);
+}
+
+// The same for 1 <= n <= 8 in one shift; for n == 0 any value.
+[[gnu::always_inline]] inline std::uint64_t someDigitsValue(std::uint64_t values, unsigned n) {
+  return eightDigitsValue(values << ((64 - 8 * n) & 63));
 }
 
 inline constexpr std::uint64_t PowersOf10[9] = {1,      10,      100,      1000,     10000,
@@ -185,7 +191,7 @@ template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
   std::uint64_t magnitude = 0;
   if (bad0 != 0) [[likely]] {
     count = static_cast<unsigned>(std::countr_zero(bad0)) / 8;
-    magnitude = leadingDigitsValue(d0, count);
+    magnitude = someDigitsValue(d0, count);  // a count of 0 is no number
   } else {
     const LongDigits taken = Long(digits, d0, negative);
     count = taken.count;
