@@ -25,16 +25,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "bench/next_random.h"
+
 namespace {
-
-std::uint64_t state = 0x9E3779B97F4A7C15u;
-
-std::uint64_t nextRandom() {  // xorshift64: fast and repeatable
-  state ^= state << 13;
-  state ^= state >> 7;
-  state ^= state << 17;
-  return state;
-}
 
 enum class Layout {
   Identical,

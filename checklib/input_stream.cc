@@ -71,14 +71,13 @@ void InputStream::countLineEndsUpTo(const std::uint8_t* end) const {
   const auto size = static_cast<std::size_t>(end - from);
   std::uint64_t ends = 0;
   if (crPending_ && from[0] != '\n') ++ends;
-  // Every run over a big file pays for this. LFs are summed a byte wide in
-  // blocks of 64 and no branches, which the compiler vectorises at -O2; CRs
-  // are rare, so lone ones (a CR whose next byte, within the range, is not a
-  // LF) are looked for only from the first CR on.
+  // Every run over a big file pays for this. LFs are summed a byte wide, 64
+  // bytes a step; CRs are rare, so lone ones (a CR whose next byte, within
+  // the range, is not a LF) are looked for only from the first CR on.
   std::size_t i = 0;
 #if defined(CHECKLIB_QUICK_SCAN_SSE2)
-  // On x86-64, by hand: 64 bytes a step into byte-wide counters, summed
-  // before any can pass 255.
+  // On x86-64 by hand, into counters summed before any can pass 255: the
+  // compiler's own vectors of the plain loop take half as many again.
   const __m128i lf = _mm_set1_epi8('\n');
   const auto lfsAt = [from, lf](std::size_t at) { return _mm_cmpeq_epi8(detail::loadVector(from + at), lf); };
   while (size - i >= 64) {
@@ -93,6 +92,7 @@ void InputStream::countLineEndsUpTo(const std::uint8_t* end) const {
             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   }
 #else
+  // Without branches, which the compiler vectorises at -O2.
   for (; i + 64 <= size; i += 64) {
     std::uint8_t block = 0;
     for (std::size_t k = 0; k < 64; ++k) block = static_cast<std::uint8_t>(block + (from[i + k] == '\n'));

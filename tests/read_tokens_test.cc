@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -200,13 +201,8 @@ TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
     value = parsed;
     return value >= min && value <= max;
   };
-  std::uint64_t state = 0x9E3779B97F4A7C15u;
-  const auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  std::mt19937_64 random(20261224);
+  const auto next = [&random] { return random(); };
   static constexpr char Alphabet[] = "0123456789012345678901234567890123456789-+ \t\r\nx\x1a\xfa\xff";
   const std::string_view alphabet(Alphabet, sizeof Alphabet);  // the NUL too
   std::size_t taken = 0;

@@ -90,9 +90,7 @@ TEST(CommandLineTest, ArgumentCountAndSwitchDecideTheRun) {
   };
   for (const auto& c : cases) {
     Sandbox dir;
-    dir.write("in.txt", "");
-    dir.write("out.txt", "NO\r\n");
-    dir.write("ans.txt", "YES\r\n");
+    writeWrongAnswerTest(dir);
     Launch launch;
     launch.args = c.args;
     expectRun(runChecker(dir, launch), c.console, c.exitCode, c.name);

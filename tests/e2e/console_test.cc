@@ -77,9 +77,7 @@ TEST(ConsoleTest, BrokenPipeKeepsTheExitCode) {
   };
   for (const auto& c : cases) {
     Sandbox dir;
-    dir.write("in.txt", "");
-    dir.write("out.txt", "NO\r\n");
-    dir.write("ans.txt", "YES\r\n");
+    writeWrongAnswerTest(dir);
     Launch launch;
     launch.args = {"in.txt", "out.txt", "ans.txt"};
     launch.args.insert(launch.args.end(), c.extra.begin(), c.extra.end());

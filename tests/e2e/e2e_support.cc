@@ -20,6 +20,12 @@ Run judge(const Sandbox& dir, std::string_view output, std::optional<std::string
   return runChecker(dir, launch);
 }
 
+void writeWrongAnswerTest(const Sandbox& dir) {
+  dir.write("in.txt", "");
+  dir.write("out.txt", "NO\r\n");
+  dir.write("ans.txt", "YES\r\n");
+}
+
 void expectRun(const Run& run, std::string_view console, int exitCode, std::string_view label) {
   EXPECT_EQ(run.out, "") << label << ": nothing may go to stdout";
   EXPECT_EQ(run.err, console) << label << ": console";

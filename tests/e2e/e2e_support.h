@@ -82,6 +82,10 @@ Run runChecker(const Sandbox& dir, const Launch& launch);
 Run judge(const Sandbox& dir, std::string_view output, std::optional<std::string_view> answer,
           const std::vector<std::string>& extra = {});
 
+// Writes the test the result-file constants below are the outcome of: an
+// empty in.txt, out.txt "NO" and ans.txt "YES" (CR LF ends).
+void writeWrongAnswerTest(const Sandbox& dir);
+
 // Expects nothing on stdout, exactly `console` on stderr and a normal exit
 // with `exitCode`; `label` names the case in any failure.
 void expectRun(const Run& run, std::string_view console, int exitCode, std::string_view label);

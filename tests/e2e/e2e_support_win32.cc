@@ -3,6 +3,7 @@
 // checker started by CreateProcessW with each argument quoted so that the
 // C runtime's and CommandLineToArgvW's rules give it back exactly.
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/e2e_support_win32.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -21,7 +22,6 @@
 #include "platform/cp866.h"
 
 namespace e2e {
-namespace {
 
 std::wstring wide(std::string_view utf8) {
   if (utf8.empty()) return {};
@@ -30,6 +30,8 @@ std::wstring wide(std::string_view utf8) {
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
   return out;
 }
+
+namespace {
 
 std::string narrow(std::wstring_view text) {
   if (text.empty()) return {};

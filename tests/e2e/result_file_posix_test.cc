@@ -11,9 +11,7 @@ namespace {
 // Past the file-size limit a write fails; it must not kill the checker.
 TEST(ResultFileTest, FileSizeLimitGivesFailNotASignal) {
   Sandbox dir;
-  dir.write("in.txt", "");
-  dir.write("out.txt", "NO\r\n");
-  dir.write("ans.txt", "YES\r\n");
+  writeWrongAnswerTest(dir);
   Launch launch;
   launch.args = {"in.txt", "out.txt", "ans.txt", "res.txt"};
   launch.fileSizeLimit = 0;

@@ -16,16 +16,10 @@
 
 #include "gtest/gtest.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/e2e_support_win32.h"
 
 namespace e2e {
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-  return out;
-}
 
 Run judgeWith(const Sandbox& dir, std::vector<std::string> args) {
   Launch launch;
@@ -33,17 +27,11 @@ Run judgeWith(const Sandbox& dir, std::vector<std::string> args) {
   return runChecker(dir, launch);
 }
 
-void writeStandard(const Sandbox& dir) {
-  dir.write("in.txt", "");
-  dir.write("out.txt", "NO\r\n");
-  dir.write("ans.txt", "YES\r\n");
-}
-
 // Characters code page 866 lacks are quoted as '?'; the file itself is
 // found by its real name.
 TEST(WindowsNamesTest, NamesOutsideCodePage866OpenAndAreQuotedWithQuestionMarks) {
   Sandbox dir;
-  writeStandard(dir);
+  writeWrongAnswerTest(dir);
   dir.write("\xE6\x97\xA5\xE6\x9C\xAC.txt", "NO\r\n");  // 日本.txt
   expectRun(judgeWith(dir, {"in.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt", "ans.txt", "\xC3\xA9.txt"}), "\n", 0,
             "output and result file named outside code page 866");
@@ -71,7 +59,7 @@ TEST(WindowsNamesTest, TheNulDeviceInEachRole) {
   };
   for (const auto& c : cases) {
     Sandbox dir;
-    writeStandard(dir);
+    writeWrongAnswerTest(dir);
     expectRun(judgeWith(dir, c.args), c.console, c.exitCode, c.name);
   }
 }
@@ -80,7 +68,7 @@ TEST(WindowsNamesTest, TheNulDeviceInEachRole) {
 // pipe is the end of the data.
 TEST(WindowsNamesTest, ContestantOutputFromANamedPipe) {
   Sandbox dir;
-  writeStandard(dir);
+  writeWrongAnswerTest(dir);
   const std::wstring name = L"\\\\.\\pipe\\checker-e2e-" + std::to_wstring(GetCurrentProcessId());
   const HANDLE server = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
                                          4096, 0, nullptr);
@@ -115,7 +103,7 @@ TEST(WindowsNamesTest, FileHeldWithoutSharing) {
   };
   for (const auto& c : cases) {
     Sandbox dir;
-    writeStandard(dir);
+    writeWrongAnswerTest(dir);
     dir.write("res.txt", "kept");
     const HANDLE held = CreateFileW(wide(dir.fullPath(c.held)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -177,7 +165,7 @@ TEST(WindowsCommandLineTest, ArgumentsArriveExactly) {
   };
   for (const auto& c : cases) {
     Sandbox dir;
-    writeStandard(dir);
+    writeWrongAnswerTest(dir);
     const std::string& shown = c.shown.empty() ? c.arg : c.shown;
     expectRun(judgeWith(dir, {"in.txt", c.arg, "ans.txt"}), "wrong output format File not found " + shown + " \n", 2,
               "[" + c.arg + "]");
