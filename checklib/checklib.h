@@ -532,11 +532,19 @@ Text255 text(const Parts&... parts) {
 // larger one's, and of the bound's), not more. Never true when either value
 // is NaN or infinite.
 inline bool realsAgree(double expected, double found, double tolerance) {
-  const double bound = tolerance * std::fmax(1.0, std::fabs(expected));
-  const double slack =
-      4 * std::numeric_limits<double>::epsilon() * (std::fmax(std::fabs(expected), std::fabs(found)) + bound);
+  // Near the largest double the difference and the slack would overflow to
+  // infinity and let anything agree: such pairs are compared scaled down by
+  // a power of two, which is exact for them and keeps every sum finite.
+  constexpr double Large = 0x1p1000;
+  constexpr double Scale = 0x1p-64;
+  const double larger = std::fmax(std::fabs(expected), std::fabs(found));
+  const double scale = larger > Large ? Scale : 1.0;
+  const double e = expected * scale;
+  const double f = found * scale;
+  const double bound = tolerance * std::fmax(scale, std::fabs(e));
+  const double slack = 4 * std::numeric_limits<double>::epsilon() * (larger * scale + bound);
   // inf - inf is NaN: an infinite value never agrees.
-  return std::fabs(found - expected) - slack <= bound;
+  return std::fabs(f - e) - slack <= bound;
 }
 
 }  // namespace checklib

@@ -143,6 +143,8 @@ void InputStream::outOfRange(std::string_view kind, std::string_view name, std::
 
 bool tokens::growWordMemory(std::uint8_t*& bytes, std::size_t& capacity, std::size_t size, std::size_t limit) {
   if (size <= capacity) return true;
+  // The cap is a limit, not a hint: a caller that asks past it gets no room.
+  if (size > limit) return false;
   const std::size_t grownCapacity = std::min(std::max({capacity * 2, size, std::size_t{4096}}), limit);
   void* grown = std::realloc(bytes, grownCapacity);
   if (grown == nullptr) return false;

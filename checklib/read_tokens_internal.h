@@ -19,8 +19,8 @@ Text255 withWord(const Text255& prefix, std::string_view word, std::string_view 
 Text255 withWord(Text255 prefix, std::string_view word, std::string_view suffix, std::size_t length);
 
 // Grows `bytes` (realloc'd memory of `capacity` bytes) to hold `size`
-// bytes: doubled, at least 4096, at most `limit`. False when memory runs out;
-// the bytes held stay as they were.
+// bytes: doubled, at least 4096, at most `limit`. False when `size` is over
+// `limit` or memory runs out; the bytes held stay as they were.
 bool growWordMemory(std::uint8_t*& bytes, std::size_t& capacity, std::size_t size, std::size_t limit);
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -233,18 +233,28 @@ std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max) {
   return value;
 }
 
+bool Validator::holdInts(std::size_t size, std::size_t count) {
+  if (size <= intsCapacity_) return true;
+  // Grown as the numbers come, never to the count a test declares: a count
+  // of 10^9 before three numbers is an invalid test, not a run out of memory.
+  const std::size_t most = std::min(count, SIZE_MAX / sizeof(std::int64_t));
+  const std::size_t grownCapacity = std::min(std::max({intsCapacity_ * 2, size, std::size_t{1024}}), most);
+  if (grownCapacity < size) return false;
+  void* grown = std::realloc(ints_, grownCapacity * sizeof(std::int64_t));
+  if (grown == nullptr) return false;
+  ints_ = static_cast<std::int64_t*>(grown);
+  intsCapacity_ = grownCapacity;
+  return true;
+}
+
 std::vector<std::int64_t> Validator::readInts(std::size_t count, std::int64_t min, std::int64_t max) {
   // Read into the validator's own memory first: a run that ends on a bad
   // number leaves no vector behind, as no frame of the library may.
-  if (count > intsCapacity_) {
-    void* grown = count <= SIZE_MAX / sizeof(std::int64_t) ? std::realloc(ints_, count * sizeof(std::int64_t)) : nullptr;
-    if (grown == nullptr) validation::reportFault(text("Out of memory for ", count, " integers"));
-    ints_ = static_cast<std::int64_t*>(grown);
-    intsCapacity_ = count;
-  }
   for (std::size_t i = 0; i < count; ++i) {
     if (i != 0) readSpace();
-    ints_[i] = readInt(min, max);
+    const std::int64_t value = readInt(min, max);
+    if (!holdInts(i + 1, count)) validation::reportFault(text("Out of memory for ", count, " integers"));
+    ints_[i] = value;
   }
   return std::vector<std::int64_t>(ints_, ints_ + count);
 }
@@ -277,6 +287,9 @@ double Validator::readRealWithin(double min, double max, std::size_t minDecimals
 }
 
 std::string_view Validator::readWord(std::size_t maxLength) {
+  // The reader holds no longer word than MaxWordLength, whatever the caller
+  // allows.
+  maxLength = std::min(maxLength, MaxWordLength);
   const Position at = position();
   const Run run = takeRun(maxLength);
   if (!run.whole) invalidAt(at, text("word longer than ", maxLength, " bytes"));

@@ -30,8 +30,8 @@ namespace checklib {
 
 class Validator {
  public:
-  // The longest word or real number taken; readWord's own limit is the
-  // caller's.
+  // The longest word or real number taken, whatever limit a caller of
+  // readWord gives.
   static constexpr std::size_t MaxWordLength = std::size_t{1} << 24;
 
   constexpr Validator() = default;
@@ -58,7 +58,8 @@ class Validator {
 
   // A run of 1 to maxLength bytes 0x21 to 0x7E, valid until the next call on
   // the validator. Invalid otherwise: "expected a word, found ..." or "word
-  // longer than N bytes".
+  // longer than N bytes". A maxLength above MaxWordLength is MaxWordLength:
+  // a longer word is "word longer than 16777216 bytes".
   std::string_view readWord(std::size_t maxLength);
 
   // Exactly one space (0x20); exactly one line end (LF). Invalid otherwise:
@@ -135,6 +136,9 @@ class Validator {
   // there when the run is empty.
   [[noreturn]] void malformed(Position at, std::string_view what, const Run& run);
   bool holdWord(std::size_t size);
+  // Room for `size` integers of readInts(count, ...): false when memory runs
+  // out.
+  bool holdInts(std::size_t size, std::size_t count);
 
   platform::FileHandle file_ = 0;
   bool attached_ = false;

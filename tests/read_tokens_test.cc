@@ -20,6 +20,9 @@
 #include "checklib/checklib.h"
 #include "checklib/input_stream_internal.h"
 #include "platform/platform_internal.h"
+#if !defined(_WIN32)
+#include "tests/support/data_size.h"
+#endif
 #include "tests/support/fake_platform.h"
 #include "tests/support/hex.h"
 #include "tests/support/run_to_exit.h"
@@ -625,32 +628,22 @@ TEST(ReadTokensFailureTest, WordsOverTheLimitArePresentationErrors) {
 // A limit on the data segment is how a test takes memory away; Windows has
 // no such limit.
 
-// The data segment's size now, in bytes, or 0 if the system does not say.
-std::size_t dataSize() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return 0;
-  char line[256];
-  std::size_t kib = 0;
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::sscanf(line, "VmData: %zu kB", &kib) == 1) break;
-  }
-  std::fclose(status);
-  return kib * 1024;
-}
+using fake::dataSize;
 
 // A long word's copy that cannot grow is the system's failure, never a crash.
 TEST(ReadTokensFailureTest, NoMemoryForALongWordIsAFail) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer's own mappings count against the limit";
 #endif
+  const fake::KeepDataLimit keep;
   const Report report = readToExit(
       "a\n" + std::string(InputStream::MaxWordLength, 'x'), StreamRole::Output, 65536, [](InputStream& s) {
         s.readWord();
         const std::size_t now = dataSize();
         if (now == 0) finish(ResultCode::Ok, "no VmData");
         // Room for the run's own needs, not for the word.
-        const rlimit limit{now + (std::size_t{2} << 20), now + (std::size_t{2} << 20)};
-        if (setrlimit(RLIMIT_DATA, &limit) != 0) finish(ResultCode::Ok, "no limit");
+        // The soft limit alone, so that the test can lift it again.
+        if (!fake::capDataSize(now + (std::size_t{2} << 20))) finish(ResultCode::Ok, "no limit");
         s.readWord();
       });
   EXPECT_EQ(3, report.exitCode);
@@ -1366,6 +1359,102 @@ TEST(RealsAgreeTest, AnErrorOfExactlyTheToleranceIsAccepted) {
     EXPECT_EQ(c.agree, realsAgree(c.expected, c.found, c.tolerance))
         << c.expected << " " << c.found << " " << c.tolerance;
   }
+}
+
+// Near the largest double the difference and the allowance once overflowed
+// to infinity, and anything agreed with an answer from about 1e298 up.
+TEST(RealsAgreeTest, NoOverflowAcrossTheWholeRangeOfDoubles) {
+  struct Case {
+    double expected, found, tolerance;
+    bool agree;
+  };
+  const double max = std::numeric_limits<double>::max();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double smallest = std::numeric_limits<double>::min();
+  const Case cases[] = {
+      {1e300, max, 1e-6, false},
+      {max, 0.0, 1e-6, false},
+      {max, -max, 1e-6, false},
+      {-max, max, 1e-6, false},
+      {max, max, 0.0, true},
+      {max, -max, 3.0, true},
+      {max, max * (1 - 1e-7), 1e-6, true},
+      {max, max * (1 - 2e-6), 1e-6, false},
+      {1e299, 1.000001e299, 1e-6, true},
+      {1e299, 1.0000011e299, 1e-6, false},
+      {-1e308, -1.0000009e308, 1e-6, true},
+      {1e308, 1.7e308, 1.0, true},
+      {1e308, -1.7e308, 1.0, false},
+      {1e308, -1.7e308, 3.0, true},
+      {1e10, max, 1e300, true},
+      {1.0, max, 1e300, false},
+      {max, inf, 1e-6, false},
+      {inf, max, 1e-6, false},
+      {-inf, -max, 1e10, false},
+      {inf, inf, 1.0, false},
+      {-inf, -inf, 0.0, false},
+      {max, nan, 1.0, false},
+      {nan, max, 1.0, false},
+      {tiny, 0.0, 0.0, false},
+      {tiny, tiny, 0.0, true},
+      {smallest, 2 * smallest, 0.0, false},
+      {0.0, tiny, 1e-300, true},
+      {1.0, 1.0 + 4e-16, 0.0, true},
+      {1.0, 1.0 + 1e-14, 0.0, false},
+      {0.0, 1e-6, 1e-6, true},
+      {max, max, nan, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.agree, realsAgree(c.expected, c.found, c.tolerance))
+        << c.expected << " " << c.found << " " << c.tolerance;
+  }
+}
+
+// Random pairs of every magnitude against the rule computed in long double,
+// whose wider exponent cannot overflow: a pair well inside the bound agrees,
+// one well outside does not (the few units of slack in between are the
+// rule's own).
+TEST(RealsAgreeTest, AgreesWithAWideModelOverTheWholeRange) {
+  if (std::numeric_limits<long double>::max_exponent <= std::numeric_limits<double>::max_exponent) {
+    GTEST_SKIP() << "long double is no wider than double here";
+  }
+  std::mt19937_64 random(20261225);
+  const double tolerances[] = {0.0, 1e-9, 1e-6, 1e-3, 0.5, 2.0, 1e10};
+  auto anyDouble = [&random] {
+    // Log-uniform over the finite range, subnormals included, either sign.
+    const double magnitude = std::ldexp(std::uniform_real_distribution<double>(1.0, 2.0)(random),
+                                        std::uniform_int_distribution<int>(-1074, 1023)(random));
+    return random() % 2 == 0 ? magnitude : -magnitude;
+  };
+  int decided = 0;
+  for (int round = 0; round < 200000; ++round) {
+    const double tolerance = tolerances[static_cast<std::size_t>(round) % std::size(tolerances)];
+    const double expected = anyDouble();
+    // Half of the pairs close to each other, so that both sides are met.
+    double found = anyDouble();
+    if (round % 2 == 0) {
+      const double spread = std::ldexp(1.0, std::uniform_int_distribution<int>(-60, 4)(random));
+      found = expected * (1 + (random() % 2 == 0 ? spread : -spread));
+      if (!std::isfinite(found)) continue;
+    }
+    const long double e = expected;
+    const long double f = found;
+    const long double difference = std::fabs(f - e);
+    const long double bound = tolerance * std::fmax(1.0L, std::fabs(e));
+    const long double slack =
+        8 * std::numeric_limits<double>::epsilon() * (std::fmax(std::fabs(e), std::fabs(f)) + bound);
+    SCOPED_TRACE(text(expected, " ", found, " ", tolerance).view());
+    if (difference <= bound) {
+      ASSERT_TRUE(realsAgree(expected, found, tolerance));
+      ++decided;
+    } else if (difference > bound + slack) {
+      ASSERT_FALSE(realsAgree(expected, found, tolerance));
+      ++decided;
+    }
+  }
+  EXPECT_GT(decided, 190000);
 }
 
 // Decimal values as a setter writes them: m * 10^-scale, read back as the

@@ -11,6 +11,9 @@
 
 #include "checklib/validator_internal.h"
 #include "platform/platform_internal.h"
+#if !defined(_WIN32)
+#include "tests/support/data_size.h"
+#endif
 #include "tests/support/fake_platform.h"
 #include "tests/support/hex.h"
 #include "tests/support/run_to_exit.h"
@@ -318,6 +321,61 @@ TEST(ValidatorTest, WordsAtTheBufferEdges) {
   }, 65536);
   EXPECT_EQ(invalid("line 2, column 1: word longer than 65536 bytes"), over.console);
 }
+
+// A limit above the reader's own cap once let a word grow past the memory
+// that held it: the cap is where any word ends, whatever limit is asked.
+TEST(ValidatorTest, AWordIsCutAtTheCapWhateverLimitIsAsked) {
+  constexpr std::size_t Cap = Validator::MaxWordLength;
+  struct WordCase {
+    std::size_t length;
+    std::string message;
+  };
+  const WordCase cases[] = {
+      {Cap, ""},
+      {Cap + 1, "line 1, column 3: word longer than 16777216 bytes"},
+      {Cap + 4096, "line 1, column 3: word longer than 16777216 bytes"},
+      {Cap + 65536 * 2 + 7, "line 1, column 3: word longer than 16777216 bytes"},
+  };
+  static std::size_t length;
+  for (const WordCase& c : cases) {
+    SCOPED_TRACE(c.length);
+    length = c.length;
+    const Report report = validate(
+        "a " + std::string(c.length, 'w') + "\n",
+        [](Validator& in) {
+          in.readWord(1);
+          in.readSpace();
+          if (in.readWord(std::size_t{1} << 30).size() != length) in.fail("cut");
+          in.readLineEnd();
+          in.readEnd();
+        },
+        65536);
+    EXPECT_EQ(c.message.empty() ? valid() : invalid(c.message), report.console);
+  }
+}
+
+#if !defined(_WIN32)
+// readInts once took memory for the count a test declares before reading a
+// number: a count of 10^9 was "Out of memory" instead of an invalid test.
+TEST(ValidatorTest, ReadIntsTakesMemoryForTheNumbersReadNotTheCount) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's own mappings count against the limit";
+#endif
+  const fake::KeepDataLimit keep;
+  const Report report = validate("1000000000\n1 2 3\n", [](Validator& in) {
+    const std::int64_t count = in.readInt(1, 1000000000);
+    in.readLineEnd();
+    const std::size_t now = fake::dataSize();
+    if (now == 0) in.readEnd(Text255("no VmData"));
+    // The soft limit alone, so that the test can lift it again.
+    if (!fake::capDataSize(now + (std::size_t{64} << 20))) in.readEnd(Text255("no limit"));
+    in.readInts(static_cast<std::size_t>(count), -9, 9);
+    in.readEnd();
+  });
+  EXPECT_EQ(3, report.exitCode);
+  EXPECT_EQ(invalid(R"(line 2, column 6: expected a space, found "\n")"), report.console);
+}
+#endif
 
 TEST(ValidatorTest, ColumnsCountBytesFromTheLineStart) {
   const Report report = validate("ab cd\nefg 12\n", [](Validator& in) {

@@ -123,6 +123,40 @@ TEST(ValidatorNetTest, NoWayOutButAVerdictIsValid) {
   e2e::expectRun(validate(LibraryUser.kattis, "5\n"), "", 42, "valid, kattis");
 }
 
+// Reads that ask for more than the reader holds: a word limit far above its
+// cap once wrote past the word's memory, and a declared count once took its
+// memory before a number was read.
+TEST(ValidatorLimitsTest, ACapOrADeclaredCountNeverOutgrowsTheReader) {
+  struct LimitCase {
+    std::string_view how;
+    std::string test;
+    std::string_view message;  // empty: valid
+    std::string_view comment;
+  };
+  const std::string longer = "line 1, column 1: word longer than 16777216 bytes";
+  const LimitCase cases[] = {
+      {"long-word", std::string(16777216, 'a') + "\n", "", "a word of 16777216 bytes"},
+      {"long-word", std::string(16777217, 'a') + "\n", longer, ""},
+      {"long-word", std::string(16781312, 'a') + "\n", longer, ""},
+      {"declared-count", "1000000000\n1 2 3\n", R"(line 2, column 6: expected a space, found "\n")", ""},
+      {"declared-count", "3\n1 2 3\n", "", "counted"},
+  };
+  for (const LimitCase& c : cases) {
+    const std::string label = std::string(c.how) + ", " + std::to_string(c.test.size()) + " bytes";
+    const std::vector<std::string> args = {std::string(c.how)};
+    if (c.message.empty()) {
+      e2e::expectRun(validate(LibraryUser.classic, c.test, args), "ok " + std::string(c.comment) + " \n", 0,
+                     label + ", classic");
+      e2e::expectRun(validate(LibraryUser.kattis, c.test, args), "", 42, label + ", kattis");
+    } else {
+      e2e::expectRun(validate(LibraryUser.classic, c.test, args), "FAIL " + std::string(c.message) + " \n", 3,
+                     label + ", classic");
+      e2e::expectRun(validate(LibraryUser.kattis, c.test, args), std::string(c.message) + "\n", 43,
+                     label + ", kattis");
+    }
+  }
+}
+
 // The package format passes the validator flags of its own; the classic
 // protocol passes none.
 TEST(ValidatorProtocolTest, FlagsReachTheKattisValidatorOnly) {

@@ -1,10 +1,16 @@
 // A validator that ends as its first argument says, to see what the library
 // makes of each way out: valid, invalid, a return, exit(), quick_exit(),
-// std::terminate(), an exception, the flags it was given.
+// std::terminate(), an exception, the flags it was given; and reads that ask
+// more than the reader holds.
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
 #include "checklib/checklib.h"
 #include "checklib/validator.h"
@@ -24,6 +30,27 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     checklib::Text255 flags("flags:");
     for (const std::string_view flag : checklib::extraArguments()) flags.append(std::string_view(" ")).append(flag);
     in.fail(flags);
+  }
+  if (how == "long-word") {
+    // A limit far above what the reader holds.
+    const std::size_t length = in.readWord(std::size_t{1} << 30).size();
+    in.readLineEnd();
+    in.readEnd(checklib::text("a word of ", length, " bytes"));
+  }
+  if (how == "declared-count") {
+    const std::int64_t count = in.readInt(1, 1000000000);
+    in.readLineEnd();
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+    // Far less memory than the count would take at once; AddressSanitizer's
+    // own mappings would not fit.
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = rlim_t{1} << 30;
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    in.readInts(static_cast<std::size_t>(count), -9, 9);
+    in.readLineEnd();
+    in.readEnd("counted");
   }
   if (how == "fail") in.fail("\xD0\xBD\xD0\xB5\xD1\x82: not connected");  // UTF-8 text passes as it is
   in.readInt(1, 9);
