@@ -24,8 +24,8 @@
 #include <type_traits>       // what text() takes
 #include <vector>            // readInts()
 
-#include "platform/text_file.h"  // the stream's buffer, held in the stream for the inline reads
-#include "textutil/textutil.h"   // Text255
+#include "checklib/reading/text_file.h"  // the stream's buffer, held in the stream for the inline reads
+#include "textutil/textutil.h"   // Text255, TextEncoding
 
 namespace checklib {
 
@@ -74,14 +74,6 @@ inline constexpr CharSet LineEnds{0x0A, 0x0D, 0x1A};
 constexpr bool endsLine(std::uint8_t byte, std::uint8_t next) {
   return byte == '\n' || (byte == '\r' && next != '\n');
 }
-
-// How the checker's own texts and the files' bytes are taken: code page 866
-// (every byte a character), or UTF-8: on the console valid UTF-8 is shown as
-// it is, C0 controls and 0x7F as the same glyphs as in code page 866, C1
-// controls and invalid bytes as U+FFFD; the XML result form writes each
-// non-ASCII character as a character reference and each invalid byte as "?";
-// upperCase() touches the letters a to z only.
-enum class TextEncoding : int { Cp866 = 0, Utf8 = 1 };
 
 // How words are compared: byte for byte, or with letters of either case
 // taken as equal (as upperCase() folds them for the run's encoding).

@@ -59,10 +59,10 @@ target_sources(checklib_package PUBLIC
     ${PROJECT_SOURCE_DIR}/checklib/detail/input_stream_inline.h
     ${PROJECT_SOURCE_DIR}/checklib/detail/quick_scan.h
     ${PROJECT_SOURCE_DIR}/checklib/detail/validator_inline.h
+    ${PROJECT_SOURCE_DIR}/checklib/reading/text_file.h
     ${PROJECT_SOURCE_DIR}/checklib/validator.h
     ${PROJECT_SOURCE_DIR}/textutil/textutil.h
-    ${PROJECT_SOURCE_DIR}/platform/platform.h
-    ${PROJECT_SOURCE_DIR}/platform/text_file.h)
+    ${PROJECT_SOURCE_DIR}/platform/platform.h)
 foreach(package checklib_kattis_package checklib_cms_package)
   target_include_directories(${package} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
 endforeach()

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/cp866.h"
+#include "textutil/cp866.h"
 #include "tests/support/library_globals.h"
 
 namespace fuzz {

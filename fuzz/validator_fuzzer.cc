@@ -23,7 +23,7 @@
 
 #include "checklib/checklib.h"
 #include "checklib/validator.h"
-#include "checklib/validator_internal.h"
+#include "checklib/validator/validator_internal.h"
 #include "fuzz/fuzz_platform.h"
 #include "tests/support/fake_platform.h"
 

@@ -18,9 +18,9 @@
 #include <exception>
 
 #include "platform/contract.h"
-#include "platform/cp866.h"
+#include "textutil/cp866.h"
 #include "platform/platform_internal.h"
-#include "platform/utf8.h"
+#include "textutil/utf8.h"
 
 namespace checklib::platform {
 namespace {

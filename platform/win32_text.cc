@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/contract.h"
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "textutil/cp866.h"
+#include "textutil/utf8.h"
 
 namespace checklib::platform::win32 {
 namespace {

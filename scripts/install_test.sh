@@ -277,9 +277,9 @@ expected_files=(
   include/checklib/checklib/detail/input_stream_inline.h
   include/checklib/checklib/detail/quick_scan.h
   include/checklib/checklib/detail/validator_inline.h
+  include/checklib/checklib/reading/text_file.h
   include/checklib/checklib/validator.h
   include/checklib/platform/platform.h
-  include/checklib/platform/text_file.h
   include/checklib/textutil/textutil.h
   "$libdir/cmake/checklib/checklibConfig.cmake"
   "$libdir/cmake/checklib/checklibConfigVersion.cmake"

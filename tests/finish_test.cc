@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "checklib/checklib.h"
-#include "checklib/finish_internal.h"
+#include "checklib/verdict/finish_internal.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/run_to_exit.h"
 

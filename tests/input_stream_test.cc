@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "checklib/checklib.h"
-#include "checklib/input_stream_internal.h"
+#include "checklib/reading/input_stream_internal.h"
 #include "platform/platform_internal.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/hex.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "checklib/checklib.h"
-#include "checklib/protocol.h"
+#include "checklib/protocols/protocol.h"
 #include "tests/support/hex.h"
 
 namespace checklib::protocol {

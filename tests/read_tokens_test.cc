@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "checklib/checklib.h"
-#include "checklib/input_stream_internal.h"
+#include "checklib/reading/input_stream_internal.h"
 #include "platform/platform_internal.h"
 #if !defined(_WIN32)
 #include "tests/support/data_size.h"

@@ -1,6 +1,6 @@
 // UTF-8 texts: the console's rendering, the XML result form, upper-casing and
 // a whole run started with TextEncoding::Utf8.
-#include "platform/utf8.h"
+#include "textutil/utf8.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "checklib/checklib.h"
-#include "checklib/finish_internal.h"
+#include "checklib/verdict/finish_internal.h"
 #include "platform/platform.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/hex.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checklib/validator_internal.h"
+#include "checklib/validator/validator_internal.h"
 #include "platform/platform_internal.h"
 #if !defined(_WIN32)
 #include "tests/support/data_size.h"

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "gtest/gtest.h"
-#include "platform/cp866.h"
+#include "textutil/cp866.h"
 
 namespace e2e {
 

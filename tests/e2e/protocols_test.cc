@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "platform/utf8.h"
+#include "textutil/utf8.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace e2e {

@@ -5,10 +5,10 @@
 #define TESTS_SUPPORT_LIBRARY_GLOBALS_H_
 
 #include "checklib/checklib.h"
-#include "checklib/extra_arguments_internal.h"
-#include "checklib/finish_internal.h"
-#include "checklib/input_stream_internal.h"
-#include "checklib/validator_internal.h"
+#include "checklib/verdict/extra_arguments_internal.h"
+#include "checklib/verdict/finish_internal.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/validator/validator_internal.h"
 
 namespace fake {
 

@@ -5,8 +5,8 @@
 // UTF-8; anything else is a judge error (1 here), for the validator's own
 // faults. The flags reach the validator through extraArguments().
 #include "checklib/checklib.h"
-#include "checklib/extra_arguments_internal.h"
-#include "checklib/validator_protocol.h"
+#include "checklib/verdict/extra_arguments_internal.h"
+#include "checklib/protocols/validator_protocol.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::validation {

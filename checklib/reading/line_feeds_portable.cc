@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "checklib/line_feeds.h"
+#include "checklib/reading/line_feeds.h"
 
 namespace checklib {
 

@@ -2,10 +2,10 @@
 #include <span>
 
 #include "checklib/checklib.h"
-#include "checklib/extra_arguments_internal.h"
-#include "checklib/finish_internal.h"
-#include "checklib/no_verdict_net.h"
-#include "checklib/protocol.h"
+#include "checklib/verdict/extra_arguments_internal.h"
+#include "checklib/verdict/finish_internal.h"
+#include "checklib/verdict/no_verdict_net.h"
+#include "checklib/protocols/protocol.h"
 #include "platform/platform_internal.h"
 
 namespace checklib {

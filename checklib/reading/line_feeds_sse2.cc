@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "checklib/line_feeds.h"
+#include "checklib/reading/line_feeds.h"
 
 namespace checklib {
 

@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "checklib/checklib.h"
-#include "checklib/input_stream_internal.h"
-#include "checklib/read_tokens_internal.h"
-#include "platform/utf8.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/reading/read_tokens_internal.h"
+#include "textutil/utf8.h"
 
 namespace checklib {
 

@@ -1,9 +1,9 @@
-#include "checklib/no_verdict_net.h"
+#include "checklib/verdict/no_verdict_net.h"
 
 #include <cstdlib>
 
 #include "checklib/checklib.h"
-#include "checklib/finish_internal.h"
+#include "checklib/verdict/finish_internal.h"
 #include "platform/platform.h"
 
 namespace checklib {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "checklib/checklib.h"
-#include "checklib/input_stream_internal.h"
-#include "checklib/line_feeds.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/reading/line_feeds.h"
 
 namespace checklib {
 

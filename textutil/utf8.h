@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/cp866.h"
+#include "textutil/cp866.h"
 
 namespace checklib::platform {
 

@@ -8,9 +8,9 @@
 // as a failed evaluation to be retried. Files are read to their physical
 // end: 0x1A is data.
 #include "checklib/checklib.h"
-#include "checklib/finish_internal.h"
-#include "checklib/input_stream_internal.h"
-#include "checklib/protocol.h"
+#include "checklib/verdict/finish_internal.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/protocols/protocol.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::protocol {

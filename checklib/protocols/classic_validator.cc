@@ -2,7 +2,7 @@
 // Valid is an accepted verdict ("ok <comment>", exit 0); invalid data is the
 // jury's fault, a Fail ("FAIL <message>", exit 3), as is any fault.
 #include "checklib/checklib.h"
-#include "checklib/validator_protocol.h"
+#include "checklib/protocols/validator_protocol.h"
 
 namespace checklib::validation {
 

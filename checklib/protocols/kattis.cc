@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "checklib/checklib.h"
-#include "checklib/extra_arguments_internal.h"
-#include "checklib/finish_internal.h"
-#include "checklib/input_stream_internal.h"
-#include "checklib/protocol.h"
+#include "checklib/verdict/extra_arguments_internal.h"
+#include "checklib/verdict/finish_internal.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/protocols/protocol.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::protocol {

@@ -2,9 +2,9 @@
 // the console line, in the optional result file (plain or XML) and in the
 // exit code; a 0x1A byte ends a file's data.
 #include "checklib/checklib.h"
-#include "checklib/finish_internal.h"
-#include "checklib/input_stream_internal.h"
-#include "checklib/protocol.h"
+#include "checklib/verdict/finish_internal.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/protocols/protocol.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::protocol {

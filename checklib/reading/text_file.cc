@@ -1,4 +1,4 @@
-#include "platform/text_file.h"
+#include "checklib/reading/text_file.h"
 
 #include <cstring>
 #include <span>

@@ -9,11 +9,11 @@
 #include <span>
 #include <system_error>
 
-#include "checklib/finish_internal.h"
-#include "checklib/no_verdict_net.h"
-#include "checklib/read_tokens_internal.h"
-#include "checklib/validator_internal.h"
-#include "checklib/validator_protocol.h"
+#include "checklib/verdict/finish_internal.h"
+#include "checklib/verdict/no_verdict_net.h"
+#include "checklib/reading/read_tokens_internal.h"
+#include "checklib/validator/validator_internal.h"
+#include "checklib/protocols/validator_protocol.h"
 
 namespace checklib {
 

@@ -1,11 +1,11 @@
 #include <cstring>
 
 #include "checklib/checklib.h"
-#include "checklib/finish_internal.h"
-#include "checklib/input_stream_internal.h"
-#include "checklib/protocol.h"
+#include "checklib/verdict/finish_internal.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/protocols/protocol.h"
 #include "platform/platform_internal.h"
-#include "platform/utf8.h"
+#include "textutil/utf8.h"
 
 namespace checklib {
 

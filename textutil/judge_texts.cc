@@ -1,10 +1,12 @@
 // Texts for the judges that read UTF-8 (the kattis and cms protocols).
+#include "textutil/judge_texts.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "checklib/protocol.h"
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "textutil/cp866.h"
+#include "textutil/utf8.h"
 
 namespace checklib::protocol {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "checklib/checklib.h"
-#include "checklib/read_tokens_internal.h"
+#include "checklib/reading/read_tokens_internal.h"
 
 namespace checklib {
 
