@@ -204,7 +204,9 @@ void Sandbox::setMode(std::string_view name, unsigned) const { ADD_FAILURE() << 
 
 void Sandbox::makeFifo(std::string_view name) const { ADD_FAILURE() << "no FIFOs on Windows: " << name; }
 
-FifoReader::FifoReader(const Sandbox&, std::string_view name) { ADD_FAILURE() << "no FIFOs on Windows: " << name; }
+FifoReader::FifoReader(const Sandbox&, std::string_view name) {
+  ADD_FAILURE() << "no FIFOs on Windows: " << name;
+}
 
 FifoReader::~FifoReader() = default;
 

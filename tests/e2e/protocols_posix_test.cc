@@ -23,6 +23,12 @@ void writeTest(const Sandbox& dir) {
   dir.makeDir("feedback");
 }
 
+void expectTestKept(const Sandbox& dir, const std::string& label) {
+  EXPECT_EQ("team 0.5", dir.read("in.txt").value_or("<none>")) << label;
+  EXPECT_EQ("YES\n", dir.read("ans.txt").value_or("<none>")) << label;
+  EXPECT_EQ("", dir.read("out.txt").value_or("<none>")) << label;
+}
+
 Launch kattisLaunch() {
   Launch launch;
   launch.program = PROTOCOL_USER_CHECKER_KATTIS_BINARY;
@@ -52,9 +58,7 @@ TEST(KattisFeedbackPosixTest, AFeedbackFileThatIsAFileReadIsRefused) {
     writeTest(dir);
     ASSERT_EQ(0, link(dir.fullPath(c.target).c_str(), dir.fullPath(c.link).c_str()));
     expectRun(runChecker(dir, kattisLaunch()), FeedbackFailLine, 1, c.link);
-    EXPECT_EQ("team 0.5", dir.read("in.txt").value_or("<none>")) << c.link;
-    EXPECT_EQ("YES\n", dir.read("ans.txt").value_or("<none>")) << c.link;
-    EXPECT_EQ("", dir.read("out.txt").value_or("<none>")) << c.link;
+    expectTestKept(dir, c.link);
     EXPECT_EQ(c.judgeMessage, dir.read("feedback/judgemessage.txt").value_or("<none>")) << c.link;
   }
 }
@@ -80,7 +84,8 @@ std::string feedbackLeft(const Sandbox& dir, std::string_view entry) {
   std::string left;
   for (const char* name : FeedbackFiles) {
     const std::string path = std::string("feedback/") + name;
-    left += std::string(name) + ": " + (name == entry ? entryKind(dir, path) : dir.read(path).value_or("<none>")) + ";";
+    const std::string shown = name == entry ? entryKind(dir, path) : dir.read(path).value_or("<none>");
+    left += std::string(name) + ": " + shown + ";";
   }
   return left;
 }
@@ -146,6 +151,7 @@ TEST(KattisFeedbackPosixTest, AFeedbackEntryThatIsNoRegularFileIsRefused) {
         expected += std::string(FeedbackFiles[i]) + ": " + (f.left[i].empty() ? e.kind : f.left[i]) + ";";
       }
       EXPECT_EQ(expected, feedbackLeft(dir, f.entry)) << label;
+      expectTestKept(dir, label);
       EXPECT_EQ("precious\n", dir.read("outside.txt").value_or("<none>")) << label;
       EXPECT_FALSE(dir.exists("nowhere.txt")) << label;
       EXPECT_TRUE(std::filesystem::is_empty(dir.fullPath("outside"))) << label;

@@ -29,28 +29,29 @@ TEST(ResultFileTest, ALinkIsFollowedAndAFifoWrittenOnlyWhileItIsRead) {
   // made it lead, and a FIFO is a pipe the judge reads. One that no one
   // reads cannot be written: a Fail at once, not a run that waits.
   enum class Entry { LinkToAFile, DanglingLink, FifoRead, FifoUnread };
+  const std::string older = "an older, longer result file\r\n";
   const struct {
     const char* name;
     Entry entry;
     int exitCode;
-    std::string arrived;  // the bytes where the entry leads; "<none>" for no file
+    const char* target;   // where the entry leads; for a FIFO, its reader
+    std::string arrived;  // the bytes there; "<none>" for no regular file
+    std::string kept;     // the bytes of elsewhere/target.txt
   } cases[] = {
-      {"a link to a file elsewhere", Entry::LinkToAFile, 0, WrongPlain},
-      {"a dangling link", Entry::DanglingLink, 0, WrongPlain},
-      {"a FIFO that is read", Entry::FifoRead, 0, WrongPlain},
-      {"a FIFO that no one reads", Entry::FifoUnread, 3, "<none>"},
+      {"a link to a file elsewhere", Entry::LinkToAFile, 0, "elsewhere/target.txt", WrongPlain, WrongPlain},
+      {"a dangling link", Entry::DanglingLink, 0, "elsewhere/new.txt", WrongPlain, older},
+      {"a FIFO that is read", Entry::FifoRead, 0, "res.txt", WrongPlain, older},
+      {"a FIFO that no one reads", Entry::FifoUnread, 3, "res.txt", "<none>", older},
   };
   for (const auto& c : cases) {
     Sandbox dir;
     writeWrongAnswerTest(dir);
-    dir.write("elsewhere/target.txt", "an older, longer result file\r\n");
+    dir.write("elsewhere/target.txt", older);
     std::unique_ptr<FifoReader> reader;
     switch (c.entry) {
       case Entry::LinkToAFile:
-        ASSERT_EQ(0, symlink(dir.fullPath("elsewhere/target.txt").c_str(), dir.fullPath("res.txt").c_str()));
-        break;
       case Entry::DanglingLink:
-        ASSERT_EQ(0, symlink(dir.fullPath("elsewhere/new.txt").c_str(), dir.fullPath("res.txt").c_str()));
+        ASSERT_EQ(0, symlink(dir.fullPath(c.target).c_str(), dir.fullPath("res.txt").c_str()));
         break;
       case Entry::FifoRead:
         dir.makeFifo("res.txt");
@@ -61,15 +62,8 @@ TEST(ResultFileTest, ALinkIsFollowedAndAFifoWrittenOnlyWhileItIsRead) {
     Launch launch;
     launch.args = {"in.txt", "out.txt", "ans.txt", "res.txt"};
     expectRun(runChecker(dir, launch), "\n", c.exitCode, c.name);
-    switch (c.entry) {
-      case Entry::LinkToAFile: EXPECT_EQ(c.arrived, dir.read("elsewhere/target.txt").value_or("<none>")) << c.name; break;
-      case Entry::DanglingLink: EXPECT_EQ(c.arrived, dir.read("elsewhere/new.txt").value_or("<none>")) << c.name; break;
-      case Entry::FifoRead: EXPECT_EQ(c.arrived, reader->take()) << c.name; break;
-      case Entry::FifoUnread: EXPECT_EQ(c.arrived, dir.read("res.txt").value_or("<none>")) << c.name; break;
-    }
-    if (c.entry != Entry::LinkToAFile) {
-      EXPECT_EQ("an older, longer result file\r\n", dir.read("elsewhere/target.txt").value_or("<none>")) << c.name;
-    }
+    EXPECT_EQ(c.arrived, reader ? reader->take() : dir.read(c.target).value_or("<none>")) << c.name;
+    EXPECT_EQ(c.kept, dir.read("elsewhere/target.txt").value_or("<none>")) << c.name;
   }
 }
 
