@@ -44,7 +44,8 @@ class MemoryPlatform final : public checklib::platform::Platform {
     return checklib::platform::OpenStatus::Absent;
   }
   checklib::platform::IoStatus writeStandardOutput(std::string_view) override { return checklib::platform::IoStatus::Error; }
-  checklib::platform::IoStatus createForWriting(std::string_view, checklib::platform::FileHandle&) override {
+  checklib::platform::IoStatus createForWriting(std::string_view, checklib::platform::CreateRule,
+                                                checklib::platform::FileHandle&) override {
     return checklib::platform::IoStatus::Error;
   }
   void protectFromWriting(std::string_view) override {}

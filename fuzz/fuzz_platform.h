@@ -53,8 +53,9 @@ class FuzzPlatform final : public checklib::platform::Platform {
   checklib::platform::IoStatus writeStandardOutput(std::string_view bytes) override {
     return files_.writeStandardOutput(bytes);
   }
-  checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::FileHandle& file) override {
-    return files_.createForWriting(name, file);
+  checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::CreateRule rule,
+                                                checklib::platform::FileHandle& file) override {
+    return files_.createForWriting(name, rule, file);
   }
   void protectFromWriting(std::string_view name) override { files_.protectFromWriting(name); }
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override {

@@ -49,11 +49,14 @@ bool feedbackPath(std::string_view name, std::array<char, 8192>& path, std::stri
 }
 
 // Writes one feedback file; false if its path does not fit or any of the
-// writing failed.
+// writing failed. The judge names the directory, not what stands in it: a
+// link there could lead anywhere, and only a regular file of the directory
+// itself is written.
 bool writeFeedbackFile(std::string_view name, std::string_view bytes) {
   std::array<char, 8192> path;
   std::string_view joined;
-  return feedbackPath(name, path, joined) && writeWholeFile(joined, bytes);
+  return feedbackPath(name, path, joined) &&
+         writeWholeFile(joined, platform::CreateRule::RegularEntryOnly, bytes);
 }
 
 // The console line, as the classic protocol shows it without a result file.

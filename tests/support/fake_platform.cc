@@ -82,7 +82,13 @@ void FakePlatform::closeForReading(FileHandle file) {
   if (handle(file, false) != nullptr) handles_.erase(file);
 }
 
-IoStatus FakePlatform::createForWriting(std::string_view name, FileHandle& file) {
+IoStatus FakePlatform::createForWriting(std::string_view name, checklib::platform::CreateRule rule,
+                                        FileHandle& file) {
+  const bool link = aliases_.count(std::string(name)) != 0;
+  if (link && rule == checklib::platform::CreateRule::RegularEntryOnly) {
+    ++files_[std::string(name)].creates;
+    return IoStatus::Error;
+  }
   const std::string target = resolve(name);
   File& f = files_[target];
   ++f.creates;
