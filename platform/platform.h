@@ -61,9 +61,9 @@ class Platform {
   virtual void writeConsoleLineEnd() = 0;
   virtual void soundTone() = 0;
   // With Utf8, later text is taken as UTF-8: valid sequences are shown as
-  // they are, C0 controls and 0x7F as in code page 866, C1 controls and
-  // invalid bytes as U+FFFD. A platform that cannot show UTF-8 keeps to
-  // code page 866.
+  // they are, C0 controls and 0x7F as in code page 866, C1 controls, U+2028,
+  // U+2029 and invalid bytes as U+FFFD. A platform that cannot show UTF-8
+  // keeps to code page 866.
   virtual void setConsoleEncoding(ConsoleEncoding encoding) { static_cast<void>(encoding); }
 
   // Reading. `name` is used whole. A name that is not a readable file (a

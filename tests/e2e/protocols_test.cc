@@ -25,6 +25,23 @@ bool isValidUtf8(const std::string& text) {
 
 using Files = std::map<std::string, std::string>;
 
+// A contestant's line with every character that ends a line in Unicode but
+// LF and CR (LS, PS, NEL, VT, FF), and as the judges' texts show it in UTF-8.
+const std::string LineEndsBeyondLf =
+    "a\xE2\x80\xA8"
+    "b\xE2\x80\xA9"
+    "c\xC2\x85"
+    "d\x0B"
+    "e\x0C"
+    "f";
+const std::string LineEndsBeyondLfShown =
+    "a\xEF\xBF\xBD"
+    "b\xEF\xBF\xBD"
+    "c\xEF\xBF\xBD"
+    "d\xE2\x99\x82"
+    "e\xE2\x99\x80"
+    "f";
+
 // Every file in `folder` of the sandbox, by name.
 Files filesIn(const Sandbox& dir, const std::string& folder) {
   Files files;
@@ -106,6 +123,10 @@ const KattisCase kattisCases[] = {
       {"score.txt", "0.5\n"}}},
     {"team message on a wrong answer", Library, "team 0", "", "", 43, "wrong answer the jury's line 2 is 17 \n",
      {{"judgemessage.txt", "wrong answer the jury's line 2 is 17\n"}, {"teammessage.txt", "Look at line 2\n"}}},
+    {"line ends beyond LF in UTF-8", Library, "quote", "", LineEndsBeyondLf + "\n", 43,
+     "wrong answer " + LineEndsBeyondLfShown + " \n",
+     {{"judgemessage.txt", "wrong answer " + LineEndsBeyondLfShown + "\n"},
+      {"teammessage.txt", LineEndsBeyondLfShown + "\n"}}, {"utf8"}},
     {"no arguments after the dir", Library, "arguments", "", "", 42, "ok arguments: \n",
      {{"judgemessage.txt", "ok arguments:\n"}}},
     {"arguments after the dir", Library, "arguments", "", "", 42, "ok arguments: [float_tolerance] [1e-6] \n",
@@ -283,6 +304,8 @@ const CmsCase cmsCases[] = {
     {"score above 1", Library, "score 1.5", "", "", 1, "", "FAIL finishWithScore: score 1.5 is outside [0, 1]\n"},
     {"team message", Library, "team 0.5", "", "", 0, "0.5\n",
      "Look at line 2\nADMIN_MESSAGE: ok the jury's line 2 is 17\n"},
+    {"line ends beyond LF in UTF-8", Library, "quote", "", LineEndsBeyondLf + "\n", 0, "0.0\n",
+     LineEndsBeyondLfShown + "\nADMIN_MESSAGE: wrong answer " + LineEndsBeyondLfShown + "\n", {"utf8"}},
     {"no extra arguments", Library, "arguments", "", "", 0, "1.0\n",
      "translate:success\nADMIN_MESSAGE: ok arguments:\n", {"outputonly"}},
     {"the answer is argument 2", Library, "answer-word", "jury", "contestant", 0, "0.0\n",
