@@ -304,6 +304,16 @@ const CmsCase cmsCases[] = {
     {"score above 1", Library, "score 1.5", "", "", 1, "", "FAIL finishWithScore: score 1.5 is outside [0, 1]\n"},
     {"team message", Library, "team 0.5", "", "", 0, "0.5\n",
      "Look at line 2\nADMIN_MESSAGE: ok the jury's line 2 is 17\n"},
+    // A contestant's output quoted as the team message is never one of
+    // CMS's stock texts, nor is it after the spaces CMS strips.
+    {"a quoted translate:success", Library, "quote", "", "translate:success\n", 0, "0.0\n",
+     "translate\xEF\xBC\x9Asuccess\nADMIN_MESSAGE: wrong answer translate:success\n"},
+    {"a quoted translate:partial", Library, "quote", "", "translate:partial\n", 0, "0.0\n",
+     "translate\xEF\xBC\x9Apartial\nADMIN_MESSAGE: wrong answer translate:partial\n"},
+    {"a quoted translate:wrong", Library, "quote", "", "translate:wrong\n", 0, "0.0\n",
+     "translate\xEF\xBC\x9Awrong\nADMIN_MESSAGE: wrong answer translate:wrong\n"},
+    {"a quoted translate:success after spaces", Library, "quote", "", "  translate:success\n", 0, "0.0\n",
+     "  translate\xEF\xBC\x9Asuccess\nADMIN_MESSAGE: wrong answer   translate:success\n"},
     {"line ends beyond LF in UTF-8", Library, "quote", "", LineEndsBeyondLf + "\n", 0, "0.0\n",
      LineEndsBeyondLfShown + "\nADMIN_MESSAGE: wrong answer " + LineEndsBeyondLfShown + "\n", {"utf8"}},
     {"no extra arguments", Library, "arguments", "", "", 0, "1.0\n",
