@@ -62,6 +62,9 @@ class FuzzPlatform final : public checklib::platform::Platform {
     return files_.writeBytes(file, bytes);
   }
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override { return files_.closeWritten(file); }
+  checklib::platform::IoStatus removeCreated(std::string_view name) override {
+    return files_.removeCreated(name);
+  }
   int argumentCount() override { return files_.argumentCount(); }
   std::string_view argument(int n) override { return files_.argument(n); }
   // Records the code and jumps back into runToFinish().

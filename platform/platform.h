@@ -94,6 +94,10 @@ class Platform {
   virtual void protectFromWriting(std::string_view name) = 0;
   virtual IoStatus writeBytes(FileHandle file, std::string_view bytes) = 0;
   virtual IoStatus closeWritten(FileHandle file) = 0;
+  // Removes the file `name` names, when it is one that createForWriting
+  // created or truncated in this run: a report taken back. Anything else,
+  // a link to such a file included, is kept, and that is an Error.
+  virtual IoStatus removeCreated(std::string_view name) = 0;
   // Writes the bytes to the standard output as they are, at once.
   virtual IoStatus writeStandardOutput(std::string_view bytes) = 0;
 

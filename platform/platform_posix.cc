@@ -194,6 +194,17 @@ class PosixPlatform final : public Platform {
     return ::close(descriptor(file)) == 0 ? IoStatus::Ok : IoStatus::Error;
   }
 
+  IoStatus removeCreated(std::string_view name) override {
+    std::array<char, PATH_MAX> path;
+    struct stat st;
+    // lstat, not stat: a link is what unlink would remove, and it was not
+    // created here.
+    if (!toPath(name, path) || ::lstat(path.data(), &st) != 0 || !S_ISREG(st.st_mode) || !wasCreated(st)) {
+      return IoStatus::Error;
+    }
+    return ::unlink(path.data()) == 0 ? IoStatus::Ok : IoStatus::Error;
+  }
+
   int argumentCount() override { return argc_ > 0 ? argc_ - 1 : 0; }
   bool hasCommandLine() override { return argv_ != nullptr; }
 

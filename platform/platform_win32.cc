@@ -230,6 +230,25 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
     return CloseHandle(toHandle(file)) ? IoStatus::Ok : IoStatus::Error;
   }
 
+  IoStatus removeCreated(std::string_view name) override {
+    std::array<wchar_t, WideNameSize> path;
+    if (!toWidePath(name, path)) return IoStatus::Error;
+    // The file is told apart and deleted through one handle, opened on a
+    // link itself rather than on what it leads to, so nothing else can go.
+    const HANDLE handle =
+        CreateFileW(path.data(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return IoStatus::Error;
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    const bool removed =
+        GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+        wasCreated(info) &&
+        SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+    CloseHandle(handle);
+    return removed ? IoStatus::Ok : IoStatus::Error;
+  }
+
   int argumentCount() override { return argc_ > 0 ? argc_ - 1 : 0; }
   bool hasCommandLine() override { return started_; }
 

@@ -109,15 +109,16 @@ TEST(KattisFeedbackPosixTest, AFeedbackEntryThatIsNoRegularFileIsRefused) {
       {"a FIFO that is read", Entry::FifoRead, "<fifo>"},
   };
   // The files are written in this order, each only once the one before it
-  // is; a judge message written is then replaced by the Fail. Empty stands
-  // for the entry itself, which is left as it was.
+  // is; a judge message written is then replaced by the Fail, and a team
+  // message written is removed. Empty stands for the entry itself, which is
+  // left as it was.
   const struct {
     std::string entry;
     std::string left[3];  // in the order of FeedbackFiles
   } files[] = {
       {"judgemessage.txt", {"", "<none>", "<none>"}},
       {"teammessage.txt", {FeedbackFail, "", "<none>"}},
-      {"score.txt", {FeedbackFail, "Look at line 2\n", ""}},
+      {"score.txt", {FeedbackFail, "<none>", ""}},
   };
   for (const auto& f : files) {
     for (const auto& e : entries) {

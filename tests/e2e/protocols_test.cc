@@ -123,6 +123,9 @@ const KattisCase kattisCases[] = {
       {"score.txt", "0.5\n"}}},
     {"team message on a wrong answer", Library, "team 0", "", "", 43, "wrong answer the jury's line 2 is 17 \n",
      {{"judgemessage.txt", "wrong answer the jury's line 2 is 17\n"}, {"teammessage.txt", "Look at line 2\n"}}},
+    {"a Fail after a team message", Library, "team 2", "", "", 1,
+     "FAIL line 1: real number 2 is out of range [0, 1] (in.txt) \n",
+     {{"judgemessage.txt", "FAIL line 1: real number 2 is out of range [0, 1] (in.txt)\n"}}},
     {"line ends beyond LF in UTF-8", Library, "quote", "", LineEndsBeyondLf + "\n", 43,
      "wrong answer " + LineEndsBeyondLfShown + " \n",
      {{"judgemessage.txt", "wrong answer " + LineEndsBeyondLfShown + "\n"},
@@ -241,6 +244,37 @@ TEST(KattisProtocolTest, ABadCallIsAJudgeErrorThatWritesNothing) {
   }
 }
 
+TEST(KattisProtocolTest, NoTeamMessageIsLeftBesideAFail) {
+  // The team message is written before score.txt, which cannot be: it goes
+  // again, but a team message this run did not write stays.
+  const std::string fail = "FAIL Can not write to the feedback directory feedback\n";
+  const struct {
+    const char* label;
+    std::string input;
+    Files before;  // besides score.txt, a directory
+    Files after;
+  } cases[] = {
+      {"a team message written", "team 0.5", {}, {{"judgemessage.txt", fail}, {"score.txt", "<not a file>"}}},
+      {"a team message found", "score 0.5", {{"teammessage.txt", "earlier\n"}},
+       {{"judgemessage.txt", fail}, {"score.txt", "<not a file>"}, {"teammessage.txt", "earlier\n"}}},
+  };
+  for (const auto& c : cases) {
+    Sandbox dir;
+    dir.write("in.txt", c.input);
+    dir.write("ans.txt", "");
+    dir.write("out.txt", "");
+    dir.makeDir("feedback");
+    dir.makeDir("feedback/score.txt");
+    for (const auto& [name, bytes] : c.before) dir.write("feedback/" + name, bytes);
+    Launch launch;
+    launch.program = PROTOCOL_USER_CHECKER_KATTIS_BINARY;
+    launch.args = {"in.txt", "ans.txt", "feedback"};
+    launch.standardInput = "out.txt";
+    expectRun(runChecker(dir, launch), "FAIL Can not write to the feedback directory feedback \n", 1, c.label);
+    EXPECT_EQ(c.after, filesIn(dir, "feedback")) << c.label;
+  }
+}
+
 TEST(KattisProtocolTest, EveryByteOfAMessageReachesTheFilesAsUtf8OnOneLine) {
   for (const std::string encoding : {"cp866", "utf8"}) {
     Sandbox dir;
@@ -304,6 +338,8 @@ const CmsCase cmsCases[] = {
     {"score above 1", Library, "score 1.5", "", "", 1, "", "FAIL finishWithScore: score 1.5 is outside [0, 1]\n"},
     {"team message", Library, "team 0.5", "", "", 0, "0.5\n",
      "Look at line 2\nADMIN_MESSAGE: ok the jury's line 2 is 17\n"},
+    {"a Fail after a team message", Library, "team 2", "", "", 1, "",
+     "FAIL line 1: real number 2 is out of range [0, 1] (in.txt)\n"},
     // A contestant's output quoted as the team message is never one of
     // CMS's stock texts, nor is it after the spaces CMS strips.
     {"a quoted translate:success", Library, "quote", "", "translate:success\n", 0, "0.0\n",

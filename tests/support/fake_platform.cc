@@ -100,6 +100,7 @@ IoStatus FakePlatform::createForWriting(std::string_view name, checklib::platfor
   }
   f.bytes.clear();
   f.exists = true;
+  f.created = true;
   file = nextHandle_++;
   handles_[file] = Handle{target, true, 0, false, false};
   return IoStatus::Ok;
@@ -131,6 +132,17 @@ IoStatus FakePlatform::closeWritten(FileHandle file) {
     if (f.failCloses != Always) --f.failCloses;
     return IoStatus::Error;
   }
+  return IoStatus::Ok;
+}
+
+IoStatus FakePlatform::removeCreated(std::string_view name) {
+  auto it = files_.find(std::string(name));
+  if (aliases_.contains(std::string(name)) || it == files_.end() || !it->second.exists ||
+      !it->second.created) {
+    return IoStatus::Error;
+  }
+  it->second.exists = false;
+  it->second.bytes.clear();
   return IoStatus::Ok;
 }
 

@@ -102,6 +102,8 @@ class FakePlatform final : public checklib::platform::Platform {
   void protectFromWriting(std::string_view name) override;
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override;
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override;
+  // A name made by linkFile is a link: never removed.
+  checklib::platform::IoStatus removeCreated(std::string_view name) override;
   int argumentCount() override { return static_cast<int>(arguments_.size()); }
   bool hasCommandLine() override { return hasCommandLine_; }
   std::string_view argument(int n) override;
@@ -118,6 +120,7 @@ class FakePlatform final : public checklib::platform::Platform {
     int failWrites = 0;
     int failCloses = 0;
     int creates = 0;
+    bool created = false;  // by a createForWriting that succeeded
   };
   struct Handle {
     std::string name;
