@@ -51,6 +51,9 @@ struct Run {
   const fake::FakePlatform& files;
   const fuzz::FuzzPlatform& system;
   int exitCode;
+  // The checker gave a non-empty team message: start-up ended with no
+  // verdict, and the scenario asks for one.
+  bool teamMessageGiven;
 };
 
 // Provided by the protocol's file.
@@ -65,6 +68,9 @@ void injectWriteFault(fake::FakePlatform& files, const Scenario& s);
 void checkRun(const Run& run);
 
 // Offered by the mechanism to the protocols.
+
+// Checks that each of `names` that is one of the run's files keeps its bytes.
+void checkUnchanged(const Run& run, const std::vector<std::string>& names);
 
 // A console as a judge's terminal receives it: valid UTF-8 with no C1
 // control, `lines` line ends, the last at the end, and no control byte but

@@ -155,6 +155,10 @@ void checkRun(const Run& run) {
   if (!run.files.standardOutput().empty()) violated("standard output written", run.files.standardOutput());
 
   const std::vector<std::string> args = arguments(s);
+  // The files the run reads keep every byte, whatever the result file's name.
+  std::vector<std::string> read;
+  for (std::size_t i = 0; i < 3 && i < args.size(); ++i) read.push_back(args[i]);
+  checkUnchanged(run, read);
   const ResultTarget target = resultTarget(args);
   const std::string shown = checkConsole(run.system.rendered(), s.terminal, 1);
   if (target.named && shown != "\n") violated("console shows more than a line end with a result file", shown);

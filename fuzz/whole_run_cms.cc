@@ -58,6 +58,8 @@ void checkRun(const Run& run) {
   if (run.system.tones() != 0) violated("a tone", run.files.console());
   if (run.system.rendered().find('\x1b') != std::string::npos) violated("a colour", run.system.rendered());
   if (!writtenFiles(run.files).empty()) violated("a file written", writtenFiles(run.files).front());
+  // It writes none of the files it could read.
+  checkUnchanged(run, {FileNames[0], FileNames[1], FileNames[2]});
 
   const std::string& outcome = run.files.standardOutput();
   if (code == FailedEvaluation) {
@@ -75,7 +77,7 @@ void checkRun(const Run& run) {
   if (!admin.starts_with("ADMIN_MESSAGE: ")) violated("no admin line", shown);
   const bool accepted = admin.starts_with("ADMIN_MESSAGE: ok ");
   if (accepted != (outcome == "1.0\n")) violated("the outcome and the admin line disagree", shown);
-  const bool given = s.teamMessage && !s.freeText.empty();
+  const bool given = run.teamMessageGiven;
   if (!given && contestant != (accepted ? "translate:success" : "translate:wrong")) {
     violated("the contestant's line is not CMS's own text", shown);
   }

@@ -6,8 +6,9 @@
 // Each input runs twice, once with the files handed out a byte at a time and
 // once in chunks of a size taken from the input, and both runs must leave
 // the same traces: exit code, console, files written, standard output. On
-// top of that every run must end through finish, leave the files it reads as
-// they were, and pass the protocol's checks.
+// top of that every run must end through finish, never misuse the platform,
+// and pass the protocol's checks (the files it reads kept as they were among
+// them).
 //
 // Input layout (missing bytes read as zero):
 //   0      bits 0-3 the argument count, by the protocol's table; bit 4 the
@@ -119,10 +120,14 @@ struct Trace {
 
 // The current one, for the body, which takes no arguments.
 const Scenario* running = nullptr;
+bool teamMessageGiven = false;
 
 void runChecker() {
   checklib::startUp();
-  if (running->teamMessage) checklib::teamMessage(running->freeText);
+  if (running->teamMessage && !running->freeText.empty()) {
+    checklib::teamMessage(running->freeText);
+    teamMessageGiven = true;
+  }
   checker::checkYesNoAnswers();
 }
 
@@ -132,15 +137,12 @@ Trace runOnce(const Scenario& s, std::size_t chunkSize) {
   setUp(*files, s, chunkSize);
   auto system = std::make_unique<fuzz::FuzzPlatform>(*files, s.terminal);
   running = &s;
+  teamMessageGiven = false;
   const bool finished = fuzz::runToFinish(*system, runChecker);
   if (!finished) violated("the run did not end through finish");
   if (!files->protocolErrors().empty()) violated("the fake was misused", files->protocolErrors());
   if (!system->badColors().empty()) violated("console colour outside 7, 10, 11, 12", system->badColors());
-  // The files the run reads keep every byte, whatever the arguments name.
-  for (int i = 0; i < 3; ++i) {
-    if (!s.absent[i] && files->contents(FileNames[i]) != s.files[i]) violated("a file the run reads was changed", FileNames[i]);
-  }
-  checkRun(Run{s, *files, *system, system->exitCode()});
+  checkRun(Run{s, *files, *system, system->exitCode(), teamMessageGiven});
   return {files->serialise(system->exitCode()), system->rendered(), files->standardOutput()};
 }
 
@@ -174,6 +176,15 @@ std::string checkConsole(const std::string& rendered, bool terminal, int lines) 
     if ((b < 0x20 && b != '\n') || b == 0x7F) violated("console holds a raw control byte", rendered);
   }
   return shown;
+}
+
+void checkUnchanged(const Run& run, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    for (int i = 0; i < 3; ++i) {
+      if (name != FileNames[i] || run.scenario.absent[i]) continue;
+      if (run.files.contents(name) != run.scenario.files[i]) violated("a file the run reads was changed", name);
+    }
+  }
 }
 
 std::vector<std::string> writtenFiles(const fake::FakePlatform& files) {

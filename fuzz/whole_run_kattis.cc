@@ -88,6 +88,8 @@ void checkRun(const Run& run) {
     violated("tones and the judge error disagree", run.files.console());
   }
   if (!run.files.standardOutput().empty()) violated("standard output written", run.files.standardOutput());
+  // It writes none of the files it could read.
+  checkUnchanged(run, {FileNames[0], FileNames[1], FileNames[2]});
 
   std::string shown = checkConsole(run.system.rendered(), s.terminal, 1);
   const std::string_view title = code == Accepted ? "ok " : code == JudgeError ? "FAIL " : "";
@@ -128,8 +130,8 @@ void checkRun(const Run& run) {
     violated("no judge message", judge);
   }
   if (run.files.exists(team)) {
-    if (!faulted && (!s.teamMessage || code == JudgeError)) violated("a team message beside no verdict of the team's", team);
-  } else if (s.teamMessage && !s.freeText.empty() && code != JudgeError && !faulted) {
+    if (!faulted && (!run.teamMessageGiven || code == JudgeError)) violated("a team message beside no verdict of the team's", team);
+  } else if (run.teamMessageGiven && code != JudgeError && !faulted) {
     violated("the team message lost", team);
   }
 }
