@@ -38,6 +38,7 @@ std::vector<std::string> arguments(const Scenario& s) {
       pick(ExtraNames[s.lastName & 3], s.freeText)};
   std::vector<std::string> list;
   const int count = ArgumentCounts[s.argumentCount];
+  list.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) list.push_back(i < 5 ? all[i] : "extra");
   return list;
 }
