@@ -82,8 +82,11 @@ void checkRun(const Run& run) {
   if (!given && contestant != (accepted ? "translate:success" : "translate:wrong")) {
     violated("the contestant's line is not CMS's own text", shown);
   }
-  if (given && contestant.starts_with("translate:") && !s.freeText.starts_with("translate:")) {
-    violated("a team message replaced by CMS's own text", shown);
+  // CMS strips the line before it looks for its own token; a team message,
+  // whatever it quotes, must never be taken for one.
+  const std::size_t first = contestant.find_first_not_of(" \t\n\r\v\f");
+  if (given && first != std::string::npos && contestant.compare(first, 10, "translate:") == 0) {
+    violated("a team message CMS would take for its own text", shown);
   }
 }
 
