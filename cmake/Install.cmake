@@ -13,8 +13,9 @@
 #                                            pkg-config --cflags --libs checklib
 #   share/man/man1/checker.1.gz              checker(1)
 #   share/doc/checker/                       README.md, LICENSE, judges.md,
-#                                            examples/own_checker and
-#                                            examples/validators
+#                                            examples/own_checker,
+#                                            examples/validators and
+#                                            examples/generators
 # Every installed path is relative to the prefix, so the tree can be moved
 # (cmake --install --prefix, a .deb under /usr) without being rebuilt.
 include(GNUInstallDirs)
@@ -96,9 +97,10 @@ install(FILES ${checker_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   ${PROJECT_SOURCE_DIR}/docs/judges.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The examples of checkers and validators of one's own, with their samples,
-# ready to build against the package: their sources, build files and test
-# files, and nothing a build left beside them.
+# The examples of checkers, validators and generators of one's own, with
+# their samples, ready to build against the package: their sources, build
+# files and test files, and nothing a build left beside them.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/own_checker ${PROJECT_SOURCE_DIR}/examples/validators
+  ${PROJECT_SOURCE_DIR}/examples/generators
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
   FILES_MATCHING PATTERN "*.cc" PATTERN "*.txt" PATTERN "Makefile")

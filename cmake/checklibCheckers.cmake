@@ -5,10 +5,12 @@
 set(CHECKLIB_PROTOCOLS classic kattis cms)
 # The kinds of program the library is for, and the protocols each speaks. An
 # archive holds, for each kind its protocol does not speak, a stand-in that
-# refuses such a program at link time.
-set(CHECKLIB_PROGRAM_KINDS checker validator)
+# refuses such a program at link time. A generator speaks none: it writes a
+# test to standard output, and no judge runs it.
+set(CHECKLIB_PROGRAM_KINDS checker validator generator)
 set(CHECKLIB_checker_PROTOCOLS classic kattis cms)
 set(CHECKLIB_validator_PROTOCOLS classic kattis)
+set(CHECKLIB_generator_PROTOCOLS "")
 
 # checklib_protocol_names(PROTOCOL PREFIX) sets in the caller's scope the
 # names of PROTOCOL's library:
@@ -50,6 +52,22 @@ endfunction()
 # package format's input validator).
 function(checklib_add_validator name)
   _checklib_add_programs(validator checklib_add_validator ${name} ${ARGN})
+endfunction()
+
+# checklib_add_generator(NAME SOURCES...): a test generator (on
+# checklib/random.h, which needs no archive), one program whatever the
+# protocols, optimised and linked as checkers are. It links the default
+# protocol's archive for the include path, and takes from it only what it
+# calls.
+function(checklib_add_generator name)
+  add_executable(${name} ${ARGN})
+  list(GET CHECKLIB_PROTOCOLS 0 protocol)
+  checklib_protocol_names(${protocol} library)
+  target_link_libraries(${name} PRIVATE ${library_target})
+  target_compile_options(${name} PRIVATE -O2)
+  if(NOT CHECKLIB_SANITIZED)
+    target_link_options(${name} PRIVATE -static)
+  endif()
 endfunction()
 
 # What both do: `kind` picks the protocols taken, `caller` names the function

@@ -192,6 +192,23 @@ check_validators() {
   cd "$src"
 }
 
+# check_generators: examples/generators, built against the tree installed in
+# $prefix with checklib_add_generator, writes the same test for the same
+# arguments as in the tree, one the example validator accepts.
+check_generators() {
+  local dir=$work/generators
+  cmake -S examples/generators -B "$dir" "${consumer_flags[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$work/generators-configure.log" || { cat "$work/generators-configure.log"; fail "configure the generators"; }
+  cmake --build "$dir" >"$work/generators-build.log" 2>&1 ||
+    { cat "$work/generators-build.log"; fail "build the generators"; }
+  if ! $sanitize; then expect_static "$dir/graph_generator"; fi
+  "$dir/graph_generator" 5 6 1 >"$work/generated.txt" || fail "graph_generator 5 6 1: exit status $?"
+  printf '5 6\n1 3\n1 4\n2 1\n1 5\n4 3\n2 5\n' >"$work/generated.expected"
+  cmp -s "$work/generated.txt" "$work/generated.expected" || fail "graph_generator 5 6 1: $(cat "$work/generated.txt")"
+  pass "generator: the same test for the same arguments"
+  expect_validator "generator: its test is valid" "$work/validators/graph_validator-kattis" "$work/generated.txt" 42 ''
+}
+
 # check_consumers: examples/own_checker, built against the tree installed in
 # $prefix both ways, gives the expected verdicts.
 check_consumers() {
@@ -222,6 +239,7 @@ check_consumers() {
   if grep -i 'warning' "$work/own-make.log"; then fail "the example gave warnings"; fi
   run_consumer "$own_make" "example via pkg-config"
   check_validators
+  check_generators
 }
 
 # --- Build and install -------------------------------------------------------
@@ -277,6 +295,7 @@ expected_files=(
   include/checklib/checklib/detail/input_stream_inline.h
   include/checklib/checklib/detail/quick_scan.h
   include/checklib/checklib/detail/validator_inline.h
+  include/checklib/checklib/random.h
   include/checklib/checklib/reading/text_file.h
   include/checklib/checklib/validator.h
   include/checklib/platform/platform.h
@@ -308,6 +327,9 @@ for f in aplusb_validator.cc graph_validator.cc CMakeLists.txt aplusb_sample/val
   aplusb_sample/out_of_range.txt aplusb_sample/two_spaces.txt aplusb_sample/no_final_line_end.txt \
   graph_sample/valid.txt graph_sample/repeated_edge.txt graph_sample/loop.txt graph_sample/disconnected.txt; do
   expected_files+=("share/doc/checker/examples/validators/$f")
+done
+for f in graph_generator.cc CMakeLists.txt; do
+  expected_files+=("share/doc/checker/examples/generators/$f")
 done
 printf '%s\n' "${expected_files[@]}" | sort >"$work/files.expected"
 (cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/files.installed"
