@@ -13,12 +13,13 @@
 #include <algorithm>         // std::min, std::clamp in text()
 #include <array>             // CharSet's words
 #include <charconv>          // std::to_chars in text()
-#include <cmath>             // std::fabs, std::fmax in realsAgree()
+#include <cmath>             // std::fabs, std::fmax, std::isfinite in realsAgree()
 #include <cstddef>           // std::size_t
 #include <cstdint>           // the fixed-width integers of bytes, lines and values
 #include <exception>         // the terminate handler of a checker built with exceptions
 #include <initializer_list>  // CharSet{...}
 #include <limits>            // the epsilon in realsAgree()
+#include <optional>          // packageReal()
 #include <span>              // window()
 #include <string_view>       // names, words and messages
 #include <type_traits>       // what text() takes
@@ -91,6 +92,8 @@ struct RunSettings {
   // Where the files' data ends: at a 0x1A byte (the classic protocol) or at
   // the physical end only. Streams opened later follow it.
   platform::DataEnd dataEnd = platform::DataEnd::AtMarker;
+  // Whether the checker takes options of its own (acceptOptions()).
+  bool optionsAccepted = false;
 };
 extern RunSettings runSettings;
 
@@ -387,6 +390,48 @@ inline void teamMessage(const char* message) { teamMessage(Text255(message)); }
 // other protocols. Views of the process arguments, valid for the whole run.
 std::span<const std::string_view> extraArguments();
 
+// Lets the checker take options of its own where the judge's call is a fixed
+// list of arguments: in the classic protocol after <ANSWER-FILE>
+// [<Result_File> [-kvaro]], in cms after <user_output> [<task_type>], from
+// the first argument there that begins with "--" to the last; they are then
+// extraArguments(), as the package's flags are under kattis. Called before
+// startUp(). Without it, such an argument is what it always was: a result
+// file's name, or a usage Fail.
+//   checker in out ans --float-tolerance 1e-6
+//   checker in out ans result.txt -kvaro --case-sensitive
+void acceptOptions();
+
+// The package format's flags for comparing tokens, as its default output
+// validator (problemtools' default_validator) takes them; see packageFlags().
+struct PackageFlags {
+  bool caseSensitive = false;
+  bool spaceChangeSensitive = false;
+  // Negative when not given: a negative tolerance is never met.
+  double absoluteTolerance = -1;
+  double relativeTolerance = -1;
+  // Whether tokens of the answer that are real numbers (packageReal()) are
+  // compared as numbers: once either tolerance is given, and not negative.
+  bool comparesReals() const { return absoluteTolerance >= 0 || relativeTolerance >= 0; }
+};
+
+// extraArguments() read as the package format's flags, each in either
+// spelling: "case_sensitive" or "--case-sensitive", "space_change_sensitive"
+// or "--space-change-sensitive", and with a value in the next argument
+// "float_absolute_tolerance X", "float_relative_tolerance X",
+// "float_tolerance X" (both tolerances), or "--float-absolute-tolerance X"
+// and so on; a later one wins. An argument that is none of them, or a value
+// that is no real number (packageReal()), is a Fail: 'unknown flag "W"',
+// '"float_tolerance" needs a real number, found "W"' (or 'found nothing').
+PackageFlags packageFlags();
+
+// A word read as a real number the way the package format's default
+// validator reads one (sscanf's %lf, and the whole word): C's strtod
+// syntax, an optional sign, then decimal digits with an optional point and
+// exponent ("1", "+.5", "5.", "-2.5E-3") or 0x and hexadecimal digits with
+// an optional binary exponent ("0x1.8p1"), and finite (not "inf", "nan" or
+// "1e999"; "1e-999" is 0). Nothing when it is not one.
+std::optional<double> packageReal(std::string_view word);
+
 // The comment of a run that ended without calling finish().
 inline constexpr std::string_view NoVerdictComment = "Checker ended without a verdict";
 
@@ -539,6 +584,28 @@ inline bool realsAgree(double expected, double found, double tolerance) {
   const double slack = 4 * std::numeric_limits<double>::epsilon() * (larger * scale + bound);
   // inf - inf is NaN: an infinite value never agrees.
   return std::fabs(f - e) - slack <= bound;
+}
+
+// Whether `found` is within `absolute` of `expected`, or within `relative`
+// times |expected|: the package format's test, computed as its default
+// validator computes it, |found - expected| <= absolute or <= relative *
+// |expected|, so that a checker on packageFlags() agrees with that
+// validator case for case. Unlike the form above, no slack is allowed: a
+// difference equal to the tolerance as the decimal forms write it may lie
+// just outside once they are rounded (1.000001 against 1 with 1e-6). A
+// negative tolerance is never met. Never true when either value is NaN or
+// infinite.
+inline bool realsAgree(double expected, double found, double absolute, double relative) {
+  if (!std::isfinite(expected) || !std::isfinite(found)) return false;
+  // Near the largest double the difference would overflow to infinity:
+  // such pairs are compared scaled down by a power of two, which is exact
+  // for them.
+  constexpr double Large = 0x1p1000;
+  constexpr double Scale = 0x1p-64;
+  const double scale = std::fmax(std::fabs(expected), std::fabs(found)) > Large ? Scale : 1.0;
+  const double e = expected * scale;
+  const double difference = std::fabs(found * scale - e);
+  return difference <= absolute * scale || difference <= relative * std::fabs(e);
 }
 
 }  // namespace checklib

@@ -5,6 +5,7 @@
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/protocols/protocol.h"
+#include "checklib/verdict/extra_arguments_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::protocol {
@@ -54,7 +55,7 @@ bool writeResultFile(const Verdict& verdict) {
 
 void startRun() {
   platform::Platform& system = platform::platform();
-  const int count = system.argumentCount();
+  const int count = detail::keepOptions(4);
   if (count < 3 || count > 5) finish(ResultCode::Fail, UsageText);
   // The switch is compared whole: a longer argument must not pass as a cut one.
   if (count == 5 && !isXmlSwitch(system.argument(5))) finish(ResultCode::Fail, UsageText);

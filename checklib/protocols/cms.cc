@@ -11,6 +11,7 @@
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/protocols/protocol.h"
+#include "checklib/verdict/extra_arguments_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::protocol {
@@ -61,7 +62,7 @@ void startRun() {
   runSettings.dataEnd = platform::DataEnd::AtPhysicalEnd;
   // Every text reaches standard error as UTF-8, built here.
   system.setConsoleEncoding(platform::ConsoleEncoding::Utf8);
-  const int count = system.argumentCount();
+  const int count = detail::keepOptions(4);
   if (count < 3 || count > 4) finish(ResultCode::Fail, UsageText);
   StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1));
   StreamInternals::openArgument(outputFile, system.argument(3), StreamRole::Output, system.argumentShown(3));

@@ -10,6 +10,12 @@ namespace checklib::detail {
 // the list is a Fail.
 void keepExtraArguments(int first);
 
+// Where the checker takes options (acceptOptions()): makes extraArguments()
+// the arguments from the first one at or after `first` that begins with
+// "--", and returns how many come before it, the judge's fixed ones. Else
+// keeps nothing and returns the argument count.
+int keepOptions(int first);
+
 // Empties the list again, for tests that run several checker runs in one
 // process.
 void forgetExtraArguments();

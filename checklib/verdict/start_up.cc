@@ -53,6 +53,8 @@ constinit std::span<const std::string_view> extraArgumentList;
 
 std::span<const std::string_view> extraArguments() { return extraArgumentList; }
 
+void acceptOptions() { runSettings.optionsAccepted = true; }
+
 namespace detail {
 
 void keepExtraArguments(int first) {
@@ -65,6 +67,16 @@ void keepExtraArguments(int first) {
   if (list == nullptr) finish(ResultCode::Fail, "Out of memory for the arguments");
   for (std::size_t i = 0; i < count; ++i) list[i] = system.argument(first + static_cast<int>(i));
   extraArgumentList = {list, count};
+}
+
+int keepOptions(int first) {
+  platform::Platform& system = platform::platform();
+  const int last = system.argumentCount();
+  if (!runSettings.optionsAccepted) return last;
+  int option = first;
+  while (option <= last && !system.argument(option).starts_with("--")) ++option;
+  keepExtraArguments(option);
+  return option - 1;
 }
 
 void forgetExtraArguments() {
