@@ -425,11 +425,13 @@ struct PackageFlags {
 PackageFlags packageFlags();
 
 // A word read as a real number the way the package format's default
-// validator reads one (sscanf's %lf, and the whole word): C's strtod
-// syntax, an optional sign, then decimal digits with an optional point and
-// exponent ("1", "+.5", "5.", "-2.5E-3") or 0x and hexadecimal digits with
-// an optional binary exponent ("0x1.8p1"), and finite (not "inf", "nan" or
-// "1e999"; "1e-999" is 0). Nothing when it is not one.
+// validator reads one (glibc's sscanf "%lf", taking the whole word): an
+// optional sign, then decimal digits with an optional point and exponent
+// ("1", "+.5", "5.", "-2.5E-3") or 0x and hexadecimal digits with an
+// optional binary exponent ("0x1.8p1"); an exponent's mark and sign with no
+// digits after them, at the end, count as no exponent ("1e" and "2.5E-" are
+// 1 and 2.5), as glibc has it. Finite only: "inf", "nan" and "1e999" are
+// none; "1e-999" is 0. Nothing when the word is not one.
 std::optional<double> packageReal(std::string_view word);
 
 // The comment of a run that ended without calling finish().

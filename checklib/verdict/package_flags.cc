@@ -30,18 +30,33 @@ std::size_t mantissaLength(std::string_view s, Digit digit) {
   return digits == 0 ? 0 : i;
 }
 
-// Whether `s` is an exponent marked by `mark` (e or p, either case) with an
-// optional sign and decimal digits, or empty.
-bool isExponentOrEmpty(std::string_view s, char mark) {
-  if (s.empty()) return true;
-  if ((s[0] | 0x20) != mark) return false;
+// The length of the exponent at the front of `s`, marked by `mark` (e or
+// p, either case): the mark, an optional sign and decimal digits; 0 if
+// there is none or it has no digits.
+std::size_t exponentLength(std::string_view s, char mark) {
+  if (s.empty() || (s[0] | 0x20) != mark) return 0;
   std::size_t i = 1;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  if (i == s.size()) return false;
-  for (; i < s.size(); ++i) {
-    if (!isDigit(s[i])) return false;
-  }
-  return true;
+  const std::size_t digits = i;
+  while (i < s.size() && isDigit(s[i])) ++i;
+  return i == digits ? 0 : i;
+}
+
+// Whether `s` is a mark and an optional sign with no digits after them,
+// which glibc's sscanf takes as no exponent ("1e" is 1).
+bool isBareMark(std::string_view s, char mark) {
+  return (s.size() == 1 || (s.size() == 2 && (s[1] == '+' || s[1] == '-'))) && (s[0] | 0x20) == mark;
+}
+
+// The number's length at the front of `s`, a mantissa of `digit`s and an
+// exponent marked by `mark`, if the rest is nothing or a bare mark; else 0.
+template <typename Digit>
+std::size_t numberLength(std::string_view s, Digit digit, char mark) {
+  const std::size_t mantissa = mantissaLength(s, digit);
+  if (mantissa == 0) return 0;
+  const std::size_t length = mantissa + exponentLength(s.substr(mantissa), mark);
+  const std::string_view rest = s.substr(length);
+  return rest.empty() || (length == mantissa && isBareMark(rest, mark)) ? length : 0;
 }
 
 // A value from_chars could not give: beyond the doubles, where strtod says
@@ -74,17 +89,19 @@ std::optional<double> packageReal(std::string_view word) {
   if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) rest.remove_prefix(1);
   double value = 0;
   std::from_chars_result read{};
-  if (rest.size() > 2 && rest[0] == '0' && (rest[1] | 0x20) == 'x' && mantissaLength(rest.substr(2), isHexDigit) != 0) {
-    const std::string_view digits = rest.substr(2);
-    if (!isExponentOrEmpty(digits.substr(mantissaLength(digits, isHexDigit)), 'p')) return std::nullopt;
-    read = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::hex);
+  std::string_view number;
+  const bool hex = rest.size() > 2 && rest[0] == '0' && (rest[1] | 0x20) == 'x' &&
+                   mantissaLength(rest.substr(2), isHexDigit) != 0;
+  if (hex) {
+    number = rest.substr(2, numberLength(rest.substr(2), isHexDigit, 'p'));
+    read = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::hex);
   } else {
-    const std::size_t length = mantissaLength(rest, isDigit);
-    if (length == 0 || !isExponentOrEmpty(rest.substr(length), 'e')) return std::nullopt;
-    read = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
+    number = rest.substr(0, numberLength(rest, isDigit, 'e'));
+    read = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
   }
+  if (number.empty()) return std::nullopt;
   if (read.ec == std::errc::result_out_of_range) return outOfRange(word);
-  if (read.ec != std::errc() || read.ptr != rest.data() + rest.size()) return std::nullopt;
+  if (read.ec != std::errc() || read.ptr != number.data() + number.size()) return std::nullopt;
   return negative ? -value : value;
 }
 
