@@ -5,6 +5,7 @@
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/reading/line_feeds.h"
+#include "checklib/verdict/run_settings_internal.h"
 
 namespace checklib {
 
@@ -19,15 +20,16 @@ void InputStream::open(std::string_view fileName, StreamRole streamRole) {
 
 void InputStream::open(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
   nameCopy_.assign(shownName);
-  openNamed(fileName, streamRole, nameCopy_.view());
+  openNamed(fileName, streamRole, nameCopy_.view(), runSettings.dataEnd);
 }
 
-void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
-  bindOpened(file_.open(fileName, runSettings.dataEnd), streamRole, shownName);
+void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName,
+                            platform::DataEnd dataEnd) {
+  bindOpened(file_.open(fileName, dataEnd), streamRole, shownName);
 }
 
-void InputStream::openStandardInput(StreamRole streamRole, std::string_view shownName) {
-  bindOpened(file_.openStandardInput(runSettings.dataEnd), streamRole, shownName);
+void InputStream::openStandardInput(StreamRole streamRole, std::string_view shownName, platform::DataEnd dataEnd) {
+  bindOpened(file_.openStandardInput(dataEnd), streamRole, shownName);
 }
 
 void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName) {

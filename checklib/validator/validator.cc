@@ -14,6 +14,7 @@
 #include "checklib/reading/read_tokens_internal.h"
 #include "checklib/validator/validator_internal.h"
 #include "checklib/protocols/validator_protocol.h"
+#include "textutil/hex_digits.h"
 
 namespace checklib {
 
@@ -38,7 +39,6 @@ constexpr std::string_view ValidatorNoVerdictComment = "Validator ended without 
 // A byte as a message shows it: printable ASCII as itself, '"' and '\' with
 // a backslash, a tab, LF and CR as \t, \n and \r, any other byte as \xHH.
 void appendShown(Text255& shown, std::uint8_t byte) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
   const auto plain = static_cast<char>(byte);
   if (byte == '"' || byte == '\\') {
     const char escaped[] = {'\\', plain};
@@ -52,7 +52,7 @@ void appendShown(Text255& shown, std::uint8_t byte) {
   } else if (byte == '\r') {
     shown.append(std::string_view("\\r"));
   } else {
-    const char escaped[] = {'\\', 'x', Hex[byte >> 4], Hex[byte & 15]};
+    const char escaped[] = {'\\', 'x', HexDigits[byte >> 4], HexDigits[byte & 15]};
     shown.append(std::string_view(escaped, 4));
   }
 }
@@ -325,7 +325,7 @@ namespace {
 Validator& startValidatorOnPlatform() {
   // A start-up too: the verdicts that follow are the validator's own.
   startUpBegun = true;
-  validation::startProtocol();
+  validation::setUpConsoleAndFlags();
   platform::FileHandle file = 0;
   if (platform::platform().openStandardInput(file) != platform::OpenStatus::Ok)
     validation::reportFault("Cannot read the test from standard input");
