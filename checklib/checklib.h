@@ -221,12 +221,8 @@ class InputStream {
  private:
   friend class StreamInternals;
 
-  // Binds the stream as open() does, its data ending as `dataEnd` says;
-  // `shownName` must outlive the stream.
-  void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName,
-                 platform::DataEnd dataEnd);
-  // The same for the standard input.
-  void openStandardInput(StreamRole streamRole, std::string_view shownName, platform::DataEnd dataEnd);
+  // Binds the stream as open() does; `shownName` must outlive the stream.
+  void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
   // Takes the outcome of opening file_ and loads the first byte.
   void bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName);
 

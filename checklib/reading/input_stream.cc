@@ -20,16 +20,11 @@ void InputStream::open(std::string_view fileName, StreamRole streamRole) {
 
 void InputStream::open(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
   nameCopy_.assign(shownName);
-  openNamed(fileName, streamRole, nameCopy_.view(), runSettings.dataEnd);
+  openNamed(fileName, streamRole, nameCopy_.view());
 }
 
-void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName,
-                            platform::DataEnd dataEnd) {
-  bindOpened(file_.open(fileName, dataEnd), streamRole, shownName);
-}
-
-void InputStream::openStandardInput(StreamRole streamRole, std::string_view shownName, platform::DataEnd dataEnd) {
-  bindOpened(file_.openStandardInput(dataEnd), streamRole, shownName);
+void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
+  bindOpened(file_.open(fileName, runSettings.dataEnd), streamRole, shownName);
 }
 
 void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName) {
