@@ -172,7 +172,8 @@ TEST_F(InputStreamTest, MarkerIsDataWhereFilesEndOnlyAtTheirPhysicalEnd) {
 TEST_F(InputStreamTest, StandardInputIsReadAsAFile) {
   fake_.setStandardInput("YES\r\n");
   InputStream stream;
-  StreamInternals::openStandardInput(stream, StreamRole::Output, "standard input", platform::DataEnd::AtMarker);
+  StreamInternals::openStandardInput(stream, StreamRole::Output, "standard input",
+                                     platform::DataEnd::AtMarker);
   EXPECT_TRUE(stream.opened());
   EXPECT_EQ("YES", stream.readLine().view());
   EXPECT_TRUE(stream.seekEnd());

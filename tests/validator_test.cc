@@ -194,7 +194,8 @@ TEST(ValidatorTest, ACountOrARangeThatCannotBeIsTheValidatorsFault) {
   };
   const Fault faults[] = {
       {"negative count", [](Validator& in) { in.readInts(-1, 1, 2); }, "readInts: negative count -1"},
-      {"negative count, named", [](Validator& in) { in.readInts(-5, 1, 2, "a"); }, "readInts: negative count -5"},
+      {"negative count, named", [](Validator& in) { in.readInts(-5, 1, 2, "a"); },
+       "readInts: negative count -5"},
       {"empty range", [](Validator& in) { in.readInts(1, 2, 1); }, "readInt: empty range [2, 1]"},
       {"empty range, named", [](Validator& in) { in.readInts(1, 2, 1, "a"); }, "readInt: empty range [2, 1]"},
   };

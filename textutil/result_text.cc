@@ -1,7 +1,7 @@
 // The classic result file's text. Apart from the UTF-8 texts, so that a
 // classic checker links none of them.
-#include "textutil/judge_texts.h"
 #include "textutil/hex_digits.h"
+#include "textutil/judge_texts.h"
 #include "textutil/utf8.h"
 
 namespace checklib {

@@ -143,8 +143,10 @@ void openStreamsFromCommandLine(const RunStreams& streams) {
   feedbackDirectory = system.argument(3);
   feedbackDirectoryShown = system.argumentShown(3);
   StreamInternals::openStandardInput(streams.output, StreamRole::Output, "standard input", FilesEnd);
-  StreamInternals::openArgument(streams.input, system.argument(1), StreamRole::Input, system.argumentShown(1), FilesEnd);
-  StreamInternals::openArgument(streams.answer, system.argument(2), StreamRole::Answer, system.argumentShown(2), FilesEnd);
+  StreamInternals::openArgument(streams.input, system.argument(1), StreamRole::Input, system.argumentShown(1),
+                                FilesEnd);
+  StreamInternals::openArgument(streams.answer, system.argument(2), StreamRole::Answer,
+                                system.argumentShown(2), FilesEnd);
 }
 
 void reportVerdict(const Verdict& verdict, std::optional<double> score, const RunStreams& streams) {

@@ -33,7 +33,8 @@ void openStreamsFromCommandLine(const RunStreams& streams);
 // to 4 (any other value has become a Fail already), an Ok checked against
 // the contestant's output; `score` is there when the checker gave one
 // (finishWithScore), in [0, 1], with an Ok unless it is 0.
-[[noreturn]] void reportVerdict(const Verdict& verdict, std::optional<double> score, const RunStreams& streams);
+[[noreturn]] void reportVerdict(const Verdict& verdict, std::optional<double> score,
+                                const RunStreams& streams);
 
 // What the shared part offers the protocols (protocol_support.cc).
 

@@ -248,7 +248,7 @@ bool Validator::holdInts(std::size_t size, std::size_t count) {
 }
 
 std::vector<std::int64_t> Validator::readInts(std::int64_t count, std::int64_t min, std::int64_t max,
-                                             std::string_view name) {
+                                              std::string_view name) {
   if (count < 0) validation::reportFault(text("readInts: negative count ", count));
   if (!name.empty() && count != 0 && min > max)
     validation::reportFault(text("readInt: empty range [", min, ", ", max, "]"));
@@ -264,8 +264,10 @@ std::vector<std::int64_t> Validator::readInts(std::int64_t count, std::int64_t m
   return std::vector<std::int64_t>(ints_, ints_ + total);
 }
 
-std::int64_t Validator::readNamedInt(std::string_view name, std::size_t index, std::int64_t min, std::int64_t max) {
-  const std::int64_t value = readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+std::int64_t Validator::readNamedInt(std::string_view name, std::size_t index, std::int64_t min,
+                                     std::int64_t max) {
+  const std::int64_t value =
+      readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
   if (value >= min && value <= max) [[likely]]
     return value;
   // The number stands whole on this line, written as its decimal form: it

@@ -1,7 +1,7 @@
 #include "checklib/checklib.h"
-#include "checklib/verdict/finish_internal.h"
-#include "checklib/reading/input_stream_internal.h"
 #include "checklib/protocols/protocol.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/finish_internal.h"
 
 namespace checklib {
 

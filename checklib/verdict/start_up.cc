@@ -1,8 +1,8 @@
 #include "checklib/checklib.h"
+#include "checklib/protocols/protocol.h"
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/verdict/no_verdict_net.h"
 #include "checklib/verdict/run_settings_internal.h"
-#include "checklib/protocols/protocol.h"
 #include "platform/platform_internal.h"
 
 namespace checklib {
