@@ -180,7 +180,8 @@ TEST(ValidatorTest, NamedReadIntsSaysWhichNumberIsOutOfRange) {
       {"three", "-10 0 10\n", ""},
       {"first", "-11 0 10\n", "line 1, column 1: a[0] = -11 is out of range [-10, 10]"},
       {"last", "-10 0 11\n", "line 1, column 7: a[2] = 11 is out of range [-10, 10]"},
-      {"beyond the range", "-10 0 10000000000\n", "line 1, column 7: a[2] = 10000000000 is out of range [-10, 10]"},
+      {"beyond the range", "-10 0 10000000000\n",
+       "line 1, column 7: a[2] = 10000000000 is out of range [-10, 10]"},
       {"malformed", "-10 0 +1\n", R"(line 1, column 7: expected an integer, found "+1")"},
       {"two spaces", "-10  0 10\n", R"(line 1, column 5: expected an integer, found " ")"},
   };
