@@ -71,7 +71,7 @@ class PosixPlatform final : public Platform {
     }
   }
 
-  void setConsoleEncoding(ConsoleEncoding encoding) override { utf8_ = encoding == ConsoleEncoding::Utf8; }
+  void setConsoleEncoding(TextEncoding encoding) override { utf8_ = encoding == TextEncoding::Utf8; }
 
   void writeConsole(std::string_view text) override {
     if (utf8_) {
@@ -93,6 +93,8 @@ class PosixPlatform final : public Platform {
     }
     consoleSize_ = size;
   }
+
+  void writeConsoleShown(std::string_view text) override { appendConsole(text); }
 
   void writeConsoleLineEnd() override { appendConsole("\n"); }
 

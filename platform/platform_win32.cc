@@ -115,7 +115,7 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
   }
 
   void setConsoleColor(ConsoleColor color) override { writer_.setColor(static_cast<int>(color)); }
-  void setConsoleEncoding(ConsoleEncoding encoding) override { writer_.setUtf8(encoding == ConsoleEncoding::Utf8); }
+  void setConsoleEncoding(TextEncoding encoding) override { writer_.setUtf8(encoding == TextEncoding::Utf8); }
   void writeConsole(std::string_view text) override { writer_.write(text); }
   void writeConsoleLineEnd() override { writer_.lineEnd(); }
   void soundTone() override { writer_.tone(); }

@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "checklib/checklib.h"
-#include "checklib/verdict/extra_arguments_internal.h"
-#include "checklib/verdict/finish_internal.h"
-#include "checklib/reading/input_stream_internal.h"
 #include "checklib/protocols/protocol.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/extra_arguments_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::protocol {
@@ -24,6 +24,8 @@ namespace {
 constexpr int AcceptedExit = 42;
 constexpr int RejectedExit = 43;
 constexpr int JudgeErrorExit = 1;
+
+constexpr platform::DataEnd FilesEnd = platform::DataEnd::AtPhysicalEnd;
 
 constexpr std::string_view UsageText =
     "Program must be run with the following arguments: "
@@ -125,13 +127,13 @@ bool writeFeedback(const Verdict& verdict, std::optional<double> score) {
 
 }  // namespace
 
-void startRun() {
+void openStreamsFromCommandLine(const RunStreams& streams) {
   platform::Platform& system = platform::platform();
   // Not known good yet, even where an earlier run in this process (a test's)
   // set it.
   feedbackDirectory = {};
   feedbackDirectoryShown = {};
-  runSettings.dataEnd = platform::DataEnd::AtPhysicalEnd;
+  runSettings.dataEnd = FilesEnd;
   const int count = system.argumentCount();
   // An empty directory name would put the feedback files in the working
   // directory.
@@ -144,13 +146,14 @@ void startRun() {
   system.protectFromWriting(system.argument(2));
   feedbackDirectory = system.argument(3);
   feedbackDirectoryShown = system.argumentShown(3);
-  StreamInternals::openStandardInput(outputFile, StreamRole::Output, "standard input");
-  StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1));
-  StreamInternals::openArgument(answerFile, system.argument(2), StreamRole::Answer, system.argumentShown(2));
+  StreamInternals::openStandardInput(streams.output, StreamRole::Output, "standard input", FilesEnd);
+  StreamInternals::openArgument(streams.input, system.argument(1), StreamRole::Input, system.argumentShown(1),
+                                FilesEnd);
+  StreamInternals::openArgument(streams.answer, system.argument(2), StreamRole::Answer,
+                                system.argumentShown(2), FilesEnd);
 }
 
-void reportVerdict(ResultCode code, std::optional<double> score, const Text255& comment) {
-  const Verdict verdict = *verdictFor(code, comment);
+void reportVerdict(const Verdict& verdict, std::optional<double> score, const RunStreams& streams) {
   if (feedbackDirectory.empty()) failInProtocol(verdict.comment, false);
   const bool written = writeFeedback(verdict, score);
   // A Fail is on the console whatever became of its file.
@@ -159,7 +162,7 @@ void reportVerdict(ResultCode code, std::optional<double> score, const Text255& 
   }
   showConsoleLine(verdict);
   if (verdict.code == ResultCode::Fail) platform::exitProcess(JudgeErrorExit);
-  closeStreams();
+  closeStreams(streams);
   platform::exitProcess(verdict.code == ResultCode::Ok ? AcceptedExit : RejectedExit);
 }
 

@@ -5,6 +5,7 @@
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/reading/line_feeds.h"
+#include "checklib/verdict/run_settings_internal.h"
 
 namespace checklib {
 
@@ -24,10 +25,6 @@ void InputStream::open(std::string_view fileName, StreamRole streamRole, std::st
 
 void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
   bindOpened(file_.open(fileName, runSettings.dataEnd), streamRole, shownName);
-}
-
-void InputStream::openStandardInput(StreamRole streamRole, std::string_view shownName) {
-  bindOpened(file_.openStandardInput(runSettings.dataEnd), streamRole, shownName);
 }
 
 void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName) {

@@ -16,15 +16,16 @@ using detail::isBlankByte;
 class StreamInternals {
  public:
   // Opens a stream on a name that lives as long as the process (an
-  // argument), which is then never copied.
+  // argument), which is then never copied; its data ends as `dataEnd` says.
   static void openArgument(InputStream& stream, std::string_view fileName, StreamRole role,
-                           std::string_view shownName) {
-    stream.openNamed(fileName, role, shownName);
+                           std::string_view shownName, platform::DataEnd dataEnd) {
+    stream.bindOpened(stream.file_.open(fileName, dataEnd), role, shownName);
   }
 
   // The same for the standard input, the name messages quote being `shownName`.
-  static void openStandardInput(InputStream& stream, StreamRole role, std::string_view shownName) {
-    stream.openStandardInput(role, shownName);
+  static void openStandardInput(InputStream& stream, StreamRole role, std::string_view shownName,
+                                platform::DataEnd dataEnd) {
+    stream.bindOpened(stream.file_.openStandardInput(dataEnd), role, shownName);
   }
 
   // Through the platform installed now: the one that opened the file.

@@ -10,6 +10,8 @@
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/reading/read_tokens_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
+#include "textutil/hex_digits.h"
 #include "textutil/utf8.h"
 
 namespace checklib {
@@ -98,7 +100,7 @@ Text255 withWord(Text255 prefix, std::string_view word, std::string_view suffix,
       continue;
     }
     const auto byte = static_cast<std::uint8_t>(word[at]);
-    const char escaped[4] = {'\\', 'x', "0123456789ABCDEF"[byte >> 4], "0123456789ABCDEF"[byte & 0xF]};
+    const char escaped[4] = {'\\', 'x', HexDigits[byte >> 4], HexDigits[byte & 0xF]};
     const std::string_view written = byte == '\\' ? std::string_view("\\\\") : std::string_view(escaped, 4);
     if (prefix.size() + written.size() > end) break;
     prefix.append(written);
@@ -108,26 +110,6 @@ Text255 withWord(Text255 prefix, std::string_view word, std::string_view suffix,
 }
 
 }  // namespace tokens
-
-namespace {
-
-std::uint8_t foldedLetter(std::uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 0x20);
-  if (runSettings.textEncoding == TextEncoding::Utf8) return byte;
-  return upperByte866(byte);
-}
-
-}  // namespace
-
-bool sameWord(std::string_view a, std::string_view b, Letters letters) {
-  if (a.size() != b.size()) return false;
-  if (letters == Letters::Exact) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (foldedLetter(static_cast<std::uint8_t>(a[i])) != foldedLetter(static_cast<std::uint8_t>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 void InputStream::malformed(std::string_view expected, std::string_view word) const {
   streamFail(ResultCode::PresentationError,

@@ -83,8 +83,8 @@ class FakePlatform final : public checklib::platform::Platform {
 
   void setConsoleColor(checklib::platform::ConsoleColor color) override;
   // Recorded as "<utf8>" or "<cp866>" in the console transcript.
-  void setConsoleEncoding(checklib::platform::ConsoleEncoding encoding) override {
-    console_ += encoding == checklib::platform::ConsoleEncoding::Utf8 ? "<utf8>" : "<cp866>";
+  void setConsoleEncoding(checklib::TextEncoding encoding) override {
+    console_ += encoding == checklib::TextEncoding::Utf8 ? "<utf8>" : "<cp866>";
   }
   void writeConsole(std::string_view text) override { console_.append(text); }
   void writeConsoleLineEnd() override { console_ += '\n'; }
