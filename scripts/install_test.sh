@@ -285,6 +285,9 @@ expected_files=(
   bin/checker
   bin/checker-kattis
   bin/checker-cms
+  bin/checker-tokens
+  bin/checker-tokens-kattis
+  bin/checker-tokens-cms
   "$libdir/libchecklib.a"
   "$libdir/libchecklib-kattis.a"
   "$libdir/libchecklib-cms.a"
@@ -345,7 +348,9 @@ done
 pass "libchecklib.a holds platform, textutil and checklib"
 
 grep -qx 'Version: [0-9.]*' "$prefix/$libdir/pkgconfig/checklib.pc" || fail "checklib.pc has no version"
-for program in checker checker-kattis checker-cms; do expect_static "$prefix/bin/$program"; done
+for program in checker checker-kattis checker-cms checker-tokens checker-tokens-kattis checker-tokens-cms; do
+  expect_static "$prefix/bin/$program"
+done
 
 cd "$src/examples/yes_no"
 expect_run "installed checker on examples/yes_no" 0 'ok Ok \n' \
@@ -354,6 +359,12 @@ expect_kattis "installed checker-kattis on examples/yes_no" "$prefix/bin/checker
   'ok Ok \n' 'judgemessage.txt:ok Ok\n'
 expect_cms "installed checker-cms on examples/yes_no" "$prefix/bin/checker-cms" output.txt 0 '1.0\n' \
   'translate:success\nADMIN_MESSAGE: ok Ok\n'
+cd "$src/examples/own_checker/reals_sample"
+expect_run "installed checker-tokens, a tolerance" 0 'ok 3 tokens \n' \
+  "$prefix/bin/checker-tokens" input.txt output.txt answer.txt --float-tolerance 1e-6
+expect_kattis "installed checker-tokens-kattis, words" "$prefix/bin/checker-tokens-kattis" wrong.txt 43 \
+  'wrong answer line 2, token 2: "-0.2501" instead of "-0.25" \n' \
+  'judgemessage.txt:wrong answer line 2, token 2: "-0.2501" instead of "-0.25"\n'
 cd "$src"
 # --- The header's face --------------------------------------------------------
 # A unit that includes checklib.h (or validator.h) alone gets the library's

@@ -1,5 +1,6 @@
 #include "tokens/compare_tokens.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -20,6 +21,38 @@ inline bool isSpace(std::uint8_t b) { return b <= 32 && ((SpaceBits >> b) & 1) !
 // A longer token is the output's fault (a presentation error), or the
 // jury's (a Fail), not a reason to hold memory without bound.
 constexpr std::size_t MaxTokenLength = checklib::InputStream::MaxWordLength;
+
+constexpr std::uint64_t eachByte(std::uint8_t b) { return b * (~std::uint64_t{0} / 0xFF); }
+
+// Where the token that goes on at `from` in `bytes` ends: the first white
+// space byte there, or bytes.size(). A token is mostly bytes above 0x20, so
+// on a little-endian machine eight are looked at a time for one at or below
+// it (Mycroft's test for a byte below a value: the lowest flagged byte is
+// exact), which is then tested. The words read may go past the window's
+// end: the stream's buffer has TextFile::ReadAhead readable bytes after its
+// data, and what lies there is never taken.
+std::size_t tokenEnd(std::span<const std::uint8_t> bytes, std::size_t from) {
+  static_assert(sizeof(std::uint64_t) <= checklib::platform::TextFile::ReadAhead);
+  const std::uint8_t* const data = bytes.data();
+  std::size_t at = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (at < bytes.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, data + at, sizeof word);
+      const std::uint64_t low = (word - eachByte(0x21)) & ~word & eachByte(0x80);
+      if (low == 0) {
+        at += sizeof word;
+        continue;
+      }
+      at += static_cast<std::size_t>(std::countr_zero(low)) / 8;
+      if (at >= bytes.size() || isSpace(data[at])) break;
+      ++at;
+    }
+    return at < bytes.size() ? at : bytes.size();
+  }
+  while (at < bytes.size() && !isSpace(data[at])) ++at;
+  return at;
+}
 
 std::string_view chars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -52,8 +85,7 @@ class TokenReader {
       window = stream_.window();
       start = 0;
     }
-    std::size_t end = start;
-    while (end < window.size() && !isSpace(window[end])) ++end;
+    const std::size_t end = tokenEnd(window, start);
     if (keepSpace_) {
       if (spaceCopy_.empty()) {
         space_ = chars(window.first(start));
@@ -91,8 +123,7 @@ class TokenReader {
     for (;;) {
       const std::span<const std::uint8_t> window = stream_.window();
       if (window.empty()) break;
-      std::size_t end = 0;
-      while (end < window.size() && !isSpace(window[end])) ++end;
+      const std::size_t end = tokenEnd(window, 0);
       if (tokenCopy_.size() + end > MaxTokenLength) {
         stream_.streamFail(ResultCode::PresentationError,
                            text("line ", stream_.line(), ": token longer than ", MaxTokenLength, " bytes"));

@@ -1,8 +1,9 @@
 // The example generator, run as a setter runs one: its test is the same for
-// the same arguments on every system (the bytes below are written out once,
+// the same arguments on every system (the lines below are written out once,
 // on Linux, and hold under wine too), and the example validator accepts it.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,24 @@
 
 namespace {
 
+// The Windows C runtime writes a text stream's LF as CR LF: the lines are
+// compared without it.
+std::string lines(const std::string& bytes) {
+  std::string kept;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') kept += bytes[i];
+  }
+  return kept;
+}
+
 e2e::Run generate(const e2e::Sandbox& dir, const std::vector<std::string>& args) {
   e2e::Launch launch;
   launch.program = GRAPH_GENERATOR;
   launch.args = args;
-  return e2e::runChecker(dir, launch);
+  e2e::Run run = e2e::runChecker(dir, launch);
+  run.out = lines(run.out);
+  run.err = lines(run.err);
+  return run;
 }
 
 TEST(GeneratorTest, TheSameArgumentsGiveTheSameTest) {

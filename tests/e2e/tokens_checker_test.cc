@@ -45,6 +45,10 @@ const Case cases[] = {
     {"empty answer, white space", None, "\n", " \n\n", Verdict::Accepted},
     {"reals without a tolerance", None, "1.0\n", "1.00\n", Verdict::Rejected},
     {"two tokens joined", None, "a b\n", "ab\n", Verdict::Rejected},
+    {"control bytes inside tokens", None, "a\x01" "bcdefgh\x1f\x7f ij\x02\n", "a\x01" "bcdefgh\x1f\x7f\nij\x02",
+     Verdict::Accepted},
+    {"a control byte differs", None, "abcdefgh\x01z\n", "abcdefgh\x02z\n", Verdict::Rejected},
+    {"a token ends at a control byte's place", None, "abcdefgh\x01z\n", "abcdefgh z\n", Verdict::Rejected},
     // case_sensitive
     {"case sensitive, the same", CaseSensitive, "Yes No\n", "Yes\nNo\n", Verdict::Accepted},
     {"case sensitive, letter case", CaseSensitive, "Yes\n", "yes\n", Verdict::Rejected},
