@@ -42,7 +42,7 @@ bool toPath(std::string_view name, std::array<char, PATH_MAX>& path) {
   return true;
 }
 
-class PosixPlatform final : public SystemPlatform {
+class PosixPlatform final : public SystemPlatform<PosixPlatform> {
  public:
   constexpr PosixPlatform() = default;
 
@@ -103,8 +103,9 @@ class PosixPlatform final : public SystemPlatform {
     if (consoleIsTerminal_) appendConsole("\a");
   }
 
+  // The system's half of the file calls, for SystemPlatform to decide on.
   OpenStatus systemOpenForReading(std::string_view name, FileHandle& file,
-                                  std::optional<FileIdentity>& identity) override {
+                                  std::optional<FileIdentity>& identity) {
     std::array<char, PATH_MAX> path;
     if (!toPath(name, path)) return OpenStatus::Unusable;
     int fd;
@@ -124,7 +125,7 @@ class PosixPlatform final : public SystemPlatform {
     return OpenStatus::Ok;
   }
 
-  OpenStatus systemOpenStandardInput(FileHandle& file, std::optional<FileIdentity>& identity) override {
+  OpenStatus systemOpenStandardInput(FileHandle& file, std::optional<FileIdentity>& identity) {
     struct stat st;
     if (fstat(StandardInputFd, &st) != 0) return errno == EBADF ? OpenStatus::Absent : openFailure(errno);
     // A terminal would wait for a person to type the data.
@@ -145,7 +146,7 @@ class PosixPlatform final : public SystemPlatform {
 
   void closeForReading(FileHandle file) override { ::close(descriptor(file)); }
 
-  FoundFile systemLookUp(std::string_view name, LookUp /*purpose*/) override {
+  FoundFile systemLookUp(std::string_view name, LookUp /*purpose*/) {
     std::array<char, PATH_MAX> path;
     if (!toPath(name, path)) return {OpenStatus::Unusable};
     struct stat st;
@@ -154,7 +155,7 @@ class PosixPlatform final : public SystemPlatform {
   }
 
   IoStatus systemOpenForWriting(std::string_view name, CreateRule rule, FileHandle& file,
-                                OpenedForWriting& opened) override {
+                                OpenedForWriting& opened) {
     std::array<char, PATH_MAX> path;
     if (!toPath(name, path)) return IoStatus::Error;
     // No O_TRUNC: the file is truncated only once the guard has seen what it
@@ -178,7 +179,7 @@ class PosixPlatform final : public SystemPlatform {
     return IoStatus::Ok;
   }
 
-  IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) override {
+  IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) {
     // Devices and pipes have nothing to truncate. A pipe with a reader is
     // then written as any file is: a full pipe waits for its reader instead
     // of failing the write.
@@ -305,7 +306,7 @@ void callAtQuickExit(void (*handler)()) {
   static_cast<void>(std::at_quick_exit(handler));
 }
 
-SystemPlatform& startSystemPlatform(int argc, char** argv) {
+Platform& startSystemPlatform(int argc, char** argv) {
   posixPlatform.start(argc, argv);
   return posixPlatform;
 }

@@ -97,7 +97,7 @@ bool writeAll(HANDLE handle, std::string_view bytes) {
   return true;
 }
 
-class Win32Platform final : public SystemPlatform, win32::ConsoleSink {
+class Win32Platform final : public SystemPlatform<Win32Platform>, win32::ConsoleSink {
  public:
   constexpr Win32Platform() = default;
 
@@ -123,8 +123,9 @@ class Win32Platform final : public SystemPlatform, win32::ConsoleSink {
   void writeConsoleLineEnd() override { writer_.lineEnd(); }
   void soundTone() override { writer_.tone(); }
 
+  // The system's half of the file calls, for SystemPlatform to decide on.
   OpenStatus systemOpenForReading(std::string_view name, FileHandle& file,
-                                  std::optional<FileIdentity>& identity) override {
+                                  std::optional<FileIdentity>& identity) {
     std::array<wchar_t, WideNameSize> path;
     if (!toWidePath(name, path)) return OpenStatus::Unusable;
     // Others may go on reading, writing or deleting: the checker must not
@@ -143,7 +144,7 @@ class Win32Platform final : public SystemPlatform, win32::ConsoleSink {
     return OpenStatus::Ok;
   }
 
-  OpenStatus systemOpenStandardInput(FileHandle& file, std::optional<FileIdentity>& identity) override {
+  OpenStatus systemOpenStandardInput(FileHandle& file, std::optional<FileIdentity>& identity) {
     const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return OpenStatus::Absent;
     // A console would wait for a person to type the data; ReadFile takes
@@ -170,7 +171,7 @@ class Win32Platform final : public SystemPlatform, win32::ConsoleSink {
 
   void closeForReading(FileHandle file) override { CloseHandle(toHandle(file)); }
 
-  FoundFile systemLookUp(std::string_view name, LookUp purpose) override {
+  FoundFile systemLookUp(std::string_view name, LookUp purpose) {
     std::array<wchar_t, WideNameSize> path;
     if (!toWidePath(name, path)) return {OpenStatus::Unusable};
     // Opened, a pipe would be connected to and taken from the create that
@@ -183,7 +184,7 @@ class Win32Platform final : public SystemPlatform, win32::ConsoleSink {
   }
 
   IoStatus systemOpenForWriting(std::string_view name, CreateRule rule, FileHandle& file,
-                                OpenedForWriting& opened) override {
+                                OpenedForWriting& opened) {
     std::array<wchar_t, WideNameSize> path;
     if (!toWidePath(name, path)) return IoStatus::Error;
     const bool entryOnly = rule == CreateRule::RegularEntryOnly;
@@ -213,7 +214,7 @@ class Win32Platform final : public SystemPlatform, win32::ConsoleSink {
     return IoStatus::Ok;
   }
 
-  IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) override {
+  IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) {
     return !opened.truncatable || SetEndOfFile(toHandle(file)) ? IoStatus::Ok : IoStatus::Error;
   }
 
@@ -360,7 +361,7 @@ void callAtQuickExit(void (*handler)()) {
 #endif
 }
 
-SystemPlatform& startSystemPlatform(int /*argc*/, char** /*argv*/) {
+Platform& startSystemPlatform(int /*argc*/, char** /*argv*/) {
   // argv is in the ANSI code page, which cannot hold every name; the UTF-16
   // command line can.
   win32Platform.start();

@@ -89,7 +89,7 @@ void FakePlatform::closeForReading(FileHandle file) {
   if (handle(file, false) != nullptr) handles_.erase(file);
 }
 
-checklib::platform::FoundFile FakePlatform::systemLookUp(std::string_view name, LookUp /*purpose*/) {
+checklib::platform::FoundFile FakePlatform::systemLookUp(std::string_view name, checklib::platform::LookUp /*purpose*/) {
   auto it = files_.find(resolve(name));
   if (it == files_.end()) return {OpenStatus::Absent};
   File& f = it->second;
@@ -99,7 +99,7 @@ checklib::platform::FoundFile FakePlatform::systemLookUp(std::string_view name, 
 }
 
 IoStatus FakePlatform::systemOpenForWriting(std::string_view name, checklib::platform::CreateRule rule,
-                                            FileHandle& file, OpenedForWriting& opened) {
+                                            FileHandle& file, checklib::platform::OpenedForWriting& opened) {
   const bool link = aliases_.count(std::string(name)) != 0;
   if (link && rule == checklib::platform::CreateRule::RegularEntryOnly) {
     ++files_[std::string(name)].creates;
@@ -122,7 +122,7 @@ IoStatus FakePlatform::systemOpenForWriting(std::string_view name, checklib::pla
   return IoStatus::Ok;
 }
 
-IoStatus FakePlatform::systemStartWriting(FileHandle file, const OpenedForWriting& /*opened*/) {
+IoStatus FakePlatform::systemStartWriting(FileHandle file, const checklib::platform::OpenedForWriting& /*opened*/) {
   Handle* h = handle(file, true);
   if (h == nullptr) return IoStatus::Error;
   files_[h->name].bytes.clear();

@@ -27,7 +27,7 @@ namespace fake {
 
 inline constexpr int Always = INT_MAX;
 
-class FakePlatform final : public checklib::platform::SystemPlatform {
+class FakePlatform final : public checklib::platform::SystemPlatform<FakePlatform> {
  public:
   // Files and arguments.
   void addFile(const std::string& name, std::string bytes) {
@@ -102,7 +102,7 @@ class FakePlatform final : public checklib::platform::SystemPlatform {
   void writeConsoleLineEnd() override { console_ += '\n'; }
   void soundTone() override { console_ += "<tone>"; }
   // The shared code's openForReading, beside the accessor of that name.
-  using checklib::platform::SystemPlatform::openForReading;
+  using checklib::platform::SystemPlatform<FakePlatform>::openForReading;
   checklib::platform::IoStatus readChunk(checklib::platform::FileHandle file, std::span<std::uint8_t> into,
                                std::size_t& got) override;
   void closeForReading(checklib::platform::FileHandle file) override;
@@ -115,18 +115,20 @@ class FakePlatform final : public checklib::platform::SystemPlatform {
   [[noreturn]] void exitProcess(int code) override;
 
  private:
+  // The system's half of the file calls, for the shared code.
+  friend class checklib::platform::SystemPlatform<FakePlatform>;
   checklib::platform::OpenStatus systemOpenForReading(std::string_view name, checklib::platform::FileHandle& file,
-                                                      std::optional<checklib::platform::FileIdentity>& identity) override;
+                                                      std::optional<checklib::platform::FileIdentity>& identity);
   checklib::platform::OpenStatus systemOpenStandardInput(
-      checklib::platform::FileHandle& file, std::optional<checklib::platform::FileIdentity>& identity) override {
+      checklib::platform::FileHandle& file, std::optional<checklib::platform::FileIdentity>& identity) {
     return systemOpenForReading(StandardInputName, file, identity);
   }
-  checklib::platform::FoundFile systemLookUp(std::string_view name, LookUp purpose) override;
+  checklib::platform::FoundFile systemLookUp(std::string_view name, checklib::platform::LookUp purpose);
   checklib::platform::IoStatus systemOpenForWriting(std::string_view name, checklib::platform::CreateRule rule,
                                                     checklib::platform::FileHandle& file,
-                                                    OpenedForWriting& opened) override;
+                                                    checklib::platform::OpenedForWriting& opened);
   checklib::platform::IoStatus systemStartWriting(checklib::platform::FileHandle file,
-                                                  const OpenedForWriting& opened) override;
+                                                  const checklib::platform::OpenedForWriting& opened);
 
   struct File {
     std::string bytes;
