@@ -76,10 +76,13 @@ class SystemPlatform : public Platform {
     return status;
   }
 
-  void protectFromWriting(std::string_view name) final { guard_.protect(system().systemLookUp(name, LookUp::ToProtect)); }
+  void protectFromWriting(std::string_view name) final {
+    guard_.protect(system().systemLookUp(name, LookUp::ToProtect));
+  }
 
   IoStatus createForWriting(std::string_view name, CreateRule rule, FileHandle& file) final {
-    if (guard_.looksUpBeforeCreating() && !guard_.mayOpen(system().systemLookUp(name, LookUp::BeforeCreating))) {
+    if (guard_.looksUpBeforeCreating() &&
+        !guard_.mayOpen(system().systemLookUp(name, LookUp::BeforeCreating))) {
       return IoStatus::Error;
     }
     // Opened without truncation: what the name leads to is known only once

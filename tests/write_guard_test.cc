@@ -1,12 +1,13 @@
 // The rule that keeps the files a run reads, run by the shared platform code
 // over the identities the fake reports: past the table of files read, and
 // while a file to protect cannot be identified.
+#include "platform/write_guard.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "platform/write_guard.h"
 #include "tests/support/fake_platform.h"
 
 namespace checklib::platform {
@@ -40,9 +41,11 @@ TEST(WriteGuardTest, PastTheTableOfFilesReadEveryFileCountsAsRead) {
   const Case cases[] = {
       {"a full table of files opened", TableSize, 0, "old report\r\n", false, IoStatus::Ok, "new\r\n"},
       {"the last file it holds", TableSize, 0, std::nullopt, true, IoStatus::Error, "1\r\n"},
-      {"one file opened past it", TableSize + 1, 0, "old report\r\n", false, IoStatus::Error, "old report\r\n"},
+      {"one file opened past it", TableSize + 1, 0, "old report\r\n", false, IoStatus::Error,
+       "old report\r\n"},
       {"protected files fill it too", TableSize - 1, 1, "old report\r\n", false, IoStatus::Ok, "new\r\n"},
-      {"one file protected past it", TableSize, 1, "old report\r\n", false, IoStatus::Error, "old report\r\n"},
+      {"one file protected past it", TableSize, 1, "old report\r\n", false, IoStatus::Error,
+       "old report\r\n"},
       // The create opens before the guard sees the file: a new one is left
       // there, empty.
       {"a new file past it", TableSize + 1, 0, std::nullopt, false, IoStatus::Error, ""},
@@ -75,29 +78,33 @@ TEST(WriteGuardTest, WhileAFileToProtectIsUnidentifiedOnlyFilesThatLoseNothingAr
   struct Case {
     const char* name;
     OpenStatus protectedLookUp;  // how the look-up of the file to protect ends
-    std::optional<std::string> resultBefore;
-    std::optional<OpenStatus> resultLookUp;  // the result file's own look-up failing so
-    std::size_t othersCreatedFirst;          // files the run creates before it
-    bool firstAttempt;                       // the run created the result file before
+    const char* resultBefore;    // null: no such file
+    OpenStatus resultLookUp;     // how the result file's own look-up ends
+    std::size_t createdFirst;    // other files the run creates before it
+    bool firstAttempt;           // the run created the result file before
     IoStatus status;
-    std::string resultAfter;
+    const char* resultAfter;
     int opens;  // of the result file, a first attempt included
   };
+  constexpr OpenStatus Found = OpenStatus::Ok;
+  constexpr std::size_t Created = WriteGuard::CreatedTableSize;
   const Case cases[] = {
-      {"a file that holds bytes", OpenStatus::Unusable, "old\r\n", {}, 0, false, IoStatus::Error, "old\r\n", 0},
-      {"the same, the system failing", OpenStatus::SystemFault, "old\r\n", {}, 0, false, IoStatus::Error, "old\r\n",
-       0},
-      {"a new file", OpenStatus::Unusable, std::nullopt, {}, 0, false, IoStatus::Ok, "new\r\n", 1},
-      {"an empty file", OpenStatus::Unusable, "", {}, 0, false, IoStatus::Ok, "new\r\n", 1},
-      {"a result file that cannot be identified either", OpenStatus::Unusable, std::nullopt, OpenStatus::Unusable, 0,
-       false, IoStatus::Error, "", 0},
-      {"a second attempt at the run's own file", OpenStatus::Unusable, std::nullopt, {}, 0, true, IoStatus::Ok,
+      {"a file that holds bytes", OpenStatus::Unusable, "old\r\n", Found, 0, false, IoStatus::Error,
+       "old\r\n", 0},
+      {"the same, the system failing", OpenStatus::SystemFault, "old\r\n", Found, 0, false, IoStatus::Error,
+       "old\r\n", 0},
+      {"a new file", OpenStatus::Unusable, nullptr, Found, 0, false, IoStatus::Ok, "new\r\n", 1},
+      {"an empty file", OpenStatus::Unusable, "", Found, 0, false, IoStatus::Ok, "new\r\n", 1},
+      {"a result file that cannot be identified either", OpenStatus::Unusable, nullptr, OpenStatus::Unusable,
+       0, false, IoStatus::Error, "", 0},
+      {"a second attempt at the run's own file", OpenStatus::Unusable, nullptr, Found, 0, true, IoStatus::Ok,
        "new\r\n", 2},
-      {"its own file, created past the table of created files", OpenStatus::Unusable, std::nullopt, {},
-       WriteGuard::CreatedTableSize, true, IoStatus::Error, "first\r\n", 1},
-      {"its own file, the last the table holds", OpenStatus::Unusable, std::nullopt, {},
-       WriteGuard::CreatedTableSize - 1, true, IoStatus::Ok, "new\r\n", 2},
-      {"an absent file to protect", OpenStatus::Absent, "old\r\n", {}, 0, false, IoStatus::Ok, "new\r\n", 1},
+      {"its own file, created past the table of created files", OpenStatus::Unusable, nullptr, Found, Created,
+       true, IoStatus::Error, "first\r\n", 1},
+      {"its own file, the last the table holds", OpenStatus::Unusable, nullptr, Found, Created - 1, true,
+       IoStatus::Ok, "new\r\n", 2},
+      {"an absent file to protect", OpenStatus::Absent, "old\r\n", Found, 0, false, IoStatus::Ok, "new\r\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,10 +113,10 @@ TEST(WriteGuardTest, WhileAFileToProtectIsUnidentifiedOnlyFilesThatLoseNothingAr
       fake.addFile("ans", "YES\r\n");
       fake.failLookUp("ans", c.protectedLookUp);
     }
-    if (c.resultBefore) fake.addFile("res", *c.resultBefore);
-    if (c.resultLookUp) fake.failLookUp("res", *c.resultLookUp);
+    if (c.resultBefore != nullptr) fake.addFile("res", c.resultBefore);
+    if (c.resultLookUp != Found) fake.failLookUp("res", c.resultLookUp);
     fake.protectFromWriting("ans");
-    for (std::size_t n = 0; n < c.othersCreatedFirst; ++n) {
+    for (std::size_t n = 0; n < c.createdFirst; ++n) {
       ASSERT_EQ(IoStatus::Ok, writeFile(fake, numbered("other", n), "other\r\n"));
     }
     if (c.firstAttempt) {

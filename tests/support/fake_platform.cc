@@ -89,7 +89,8 @@ void FakePlatform::closeForReading(FileHandle file) {
   if (handle(file, false) != nullptr) handles_.erase(file);
 }
 
-checklib::platform::FoundFile FakePlatform::systemLookUp(std::string_view name, checklib::platform::LookUp /*purpose*/) {
+checklib::platform::FoundFile FakePlatform::systemLookUp(std::string_view name,
+                                                         checklib::platform::LookUp /*purpose*/) {
   auto it = files_.find(resolve(name));
   if (it == files_.end()) return {OpenStatus::Absent};
   File& f = it->second;
@@ -122,7 +123,8 @@ IoStatus FakePlatform::systemOpenForWriting(std::string_view name, checklib::pla
   return IoStatus::Ok;
 }
 
-IoStatus FakePlatform::systemStartWriting(FileHandle file, const checklib::platform::OpenedForWriting& /*opened*/) {
+IoStatus FakePlatform::systemStartWriting(FileHandle file,
+                                          const checklib::platform::OpenedForWriting& /*opened*/) {
   Handle* h = handle(file, true);
   if (h == nullptr) return IoStatus::Error;
   files_[h->name].bytes.clear();

@@ -117,14 +117,16 @@ class FakePlatform final : public checklib::platform::SystemPlatform<FakePlatfor
  private:
   // The system's half of the file calls, for the shared code.
   friend class checklib::platform::SystemPlatform<FakePlatform>;
-  checklib::platform::OpenStatus systemOpenForReading(std::string_view name, checklib::platform::FileHandle& file,
-                                                      std::optional<checklib::platform::FileIdentity>& identity);
+  checklib::platform::OpenStatus systemOpenForReading(
+      std::string_view name, checklib::platform::FileHandle& file,
+      std::optional<checklib::platform::FileIdentity>& identity);
   checklib::platform::OpenStatus systemOpenStandardInput(
       checklib::platform::FileHandle& file, std::optional<checklib::platform::FileIdentity>& identity) {
     return systemOpenForReading(StandardInputName, file, identity);
   }
   checklib::platform::FoundFile systemLookUp(std::string_view name, checklib::platform::LookUp purpose);
-  checklib::platform::IoStatus systemOpenForWriting(std::string_view name, checklib::platform::CreateRule rule,
+  checklib::platform::IoStatus systemOpenForWriting(std::string_view name,
+                                                    checklib::platform::CreateRule rule,
                                                     checklib::platform::FileHandle& file,
                                                     checklib::platform::OpenedForWriting& opened);
   checklib::platform::IoStatus systemStartWriting(checklib::platform::FileHandle file,
