@@ -2,13 +2,6 @@
 
 namespace checklib::platform {
 
-void WriteGuard::rememberRead(const FileIdentity& file) {
-  if (readCount_ < read_.size()) [[likely]] {
-    read_[readCount_] = file;
-  }
-  ++readCount_;  // past the table's size, every file counts as read
-}
-
 void WriteGuard::protect(const FoundFile& found) {
   if (found.status == OpenStatus::Ok) {
     rememberRead(found.identity);

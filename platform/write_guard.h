@@ -47,8 +47,14 @@ class WriteGuard {
 
   constexpr WriteGuard() = default;
 
-  // A file the run opened for reading.
-  void rememberRead(const FileIdentity& file);
+  // A file the run opened for reading. Inline: every run opens its files
+  // through here.
+  void rememberRead(const FileIdentity& file) {
+    if (readCount_ < read_.size()) [[likely]] {
+      read_[readCount_] = file;
+    }
+    ++readCount_;  // past the table's size, every file counts as read
+  }
   // A file to protect, as its look-up found it: one that is absent needs no
   // keeping, one that cannot be identified makes mayOpen strict.
   void protect(const FoundFile& found);
