@@ -38,8 +38,10 @@ struct FoundFile {
 
 class WriteGuard {
  public:
-  // Files a run reads: three, a few more in a checker of one's own. Past
-  // this many, every file counts as read.
+  // Rows for the files a run opens for reading or protects, one a call: the
+  // classic protocol takes six for its three files when a result file is
+  // named, a checker of one's own more. Past this many, every file counts as
+  // read.
   static constexpr std::size_t ReadTableSize = 16;
   // Files a run creates: a report and its second attempt, a few feedback
   // files. Past this many, a file counts as not created by the run.
