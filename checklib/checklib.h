@@ -24,10 +24,20 @@
 #include <type_traits>       // what text() takes
 #include <vector>            // readInts()
 
-#include "checklib/reading/text_file.h"  // the stream's buffer, held in the stream for the inline reads
-#include "textutil/textutil.h"   // Text255, TextEncoding
+#include "checklib/reading/byte_source.h"  // the stream's buffer, held in the stream for the inline reads
+#include "platform/platform.h"                // ConsoleColor, of showColored()
+#include "textutil/textutil.h"                // Text255, TextEncoding
 
 namespace checklib {
+
+namespace platform {
+// The name the protocols choose where the data ends by.
+using DataEnd = reading::DataEnd;
+}  // namespace platform
+
+namespace detail {
+struct QuickInteger;  // detail/quick_scan.h: what the quick scan of readInt() found
+}  // namespace detail
 
 // The values leave the process as result numbers and exit codes.
 enum class ResultCode : int {
@@ -90,7 +100,7 @@ struct RunSettings {
   TextEncoding textEncoding = TextEncoding::Cp866;
   // Where the files' data ends: at a 0x1A byte (the classic protocol) or at
   // the physical end only. Streams opened later follow it.
-  platform::DataEnd dataEnd = platform::DataEnd::AtMarker;
+  reading::DataEnd dataEnd = reading::DataEnd::AtMarker;
 };
 extern RunSettings runSettings;
 
@@ -273,9 +283,9 @@ class InputStream {
   // The next word for readWord/readInt/readReal; `expected` names what is
   // sought in the messages.
   std::string_view takeWord(std::string_view expected);
-  // readInt for what its quick path leaves: words at buffer edges, and every
-  // failure.
-  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
+  // readInt for what its quick path leaves (words at buffer edges, and every
+  // failure), with what the quick scan found.
+  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, detail::QuickInteger quick);
   [[noreturn]] void integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
                                       std::int64_t max) const;
   [[noreturn]] void outOfRange(std::string_view kind, std::string_view name, std::string_view word,
@@ -304,7 +314,9 @@ class InputStream {
   // messages ("line L: word longer than N bytes").
   using RunLength = std::size_t (*)(std::span<const std::uint8_t> bytes);
   std::string_view copyAcrossBuffers(std::size_t length, RunLength runLength, std::string_view what);
-  bool holdInts(std::size_t size);
+  // Room for `size` of the `count` integers of readInts(); false when memory
+  // runs out.
+  bool holdInts(std::size_t size, std::size_t count);
 
   std::uint8_t current_ = EndMarker;  // the next unconsumed byte, or EndMarker
   // Whether the data is exhausted; tested only when current_ is EndMarker,
@@ -341,7 +353,7 @@ class InputStream {
   // Last, its buffer at the end of the object: a scan that read past the
   // buffer's padding would leave the stream, where the address sanitizer
   // sees it, rather than land in the stream's own members.
-  platform::TextFile file_;
+  reading::ByteSource file_;
 };
 
 extern InputStream inputFile;

@@ -59,7 +59,7 @@ target_sources(checklib_package PUBLIC
     ${PROJECT_SOURCE_DIR}/checklib/detail/input_stream_inline.h
     ${PROJECT_SOURCE_DIR}/checklib/detail/quick_scan.h
     ${PROJECT_SOURCE_DIR}/checklib/detail/validator_inline.h
-    ${PROJECT_SOURCE_DIR}/checklib/reading/text_file.h
+    ${PROJECT_SOURCE_DIR}/checklib/reading/byte_source.h
     ${PROJECT_SOURCE_DIR}/checklib/validator.h
     ${PROJECT_SOURCE_DIR}/textutil/textutil.h
     ${PROJECT_SOURCE_DIR}/platform/platform.h)

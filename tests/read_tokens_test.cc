@@ -180,7 +180,7 @@ TEST_F(ReadTokensTest, ReadIntNeverTakesBytesLeftBeyondTheData) {
 // stream, a read past the padding would leave the object, which the
 // sanitizer build reports.
 TEST_F(ReadTokensTest, ReadIntNearTheEndOfAFullBuffer) {
-  constexpr std::size_t Buffer = platform::TextFile::BufferSize;
+  constexpr std::size_t Buffer = reading::ByteSource::BufferSize;
   constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
   const std::string_view words[] = {"7",        "-7",           "1234567",           "12345678",
@@ -214,7 +214,7 @@ TEST_F(ReadTokensTest, ReadIntNearTheEndOfAFullBuffer) {
 // buffer or leave it short, with the numbers at every alignment to the
 // buffer's edges.
 TEST_F(ReadTokensTest, ReadIntAcrossEveryBufferEdge) {
-  constexpr std::size_t Buffer = platform::TextFile::BufferSize;
+  constexpr std::size_t Buffer = reading::ByteSource::BufferSize;
   for (const std::string_view number : {"1234567 ", "-123456\n", "123456789012345678\r\n"}) {
     for (std::size_t shift = 0; shift < number.size(); ++shift) {
       std::string data(shift, ' ');
@@ -552,7 +552,7 @@ TEST(ReadTokensFailureTest, ReadRealRefusesEveryOtherForm) {
 // Words of every length around the buffer size end up whole, wherever the
 // chunks and the buffer split them.
 TEST_F(ReadTokensTest, ReadWordReturnsWordsOfAnyLength) {
-  const std::size_t buffer = platform::TextFile::BufferSize;
+  const std::size_t buffer = reading::ByteSource::BufferSize;
   const std::size_t lengths[] = {1, 255, 256, buffer - 1, buffer, buffer + 1, 3 * buffer + 5, 10'000'000};
   for (std::size_t length : lengths) {
     for (std::size_t chunk : {std::size_t{4096}, std::size_t{65535}, buffer}) {

@@ -9,14 +9,12 @@
 
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
-#include "checklib/reading/read_tokens_internal.h"
-#include "textutil/utf8.h"
+#include "checklib/reading/tokens.h"
 
 namespace checklib {
 
 namespace {
 
-using tokens::digitsFrom;
 using tokens::withWord;
 
 // The most of a message that expectWord's word takes, quotes included.
@@ -26,88 +24,18 @@ constexpr std::size_t ExpectedWordRoom = 102;
 // held; smaller ones are kept for the next word that crosses a buffer edge.
 constexpr std::size_t KeptLongWord = std::size_t{1} << 16;
 
-bool parseInteger(std::string_view word, std::int64_t& value) {
-  const bool negative = word.starts_with('-');
-  const std::size_t first = negative ? 1 : 0;
-  const std::size_t digits = digitsFrom(word, first);
-  if (digits == 0 || first + digits != word.size()) return false;
-  // "0" alone; no leading zeros, no "-0".
-  if (word[first] == '0' && (digits > 1 || negative)) return false;
-  // 19 digits always fit in 64 unsigned bits; int64 has 19 at most.
-  if (digits > 19) return false;
-  std::uint64_t magnitude = 0;
-  for (std::size_t i = first; i < word.size(); ++i)
-    magnitude = magnitude * 10 + static_cast<std::uint64_t>(word[i] - '0');
-  const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
-  if (magnitude > limit) return false;
-  value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
-  return true;
-}
-
-// Whether a UTF-8 character reads as a blank or shows as nothing: C1
-// controls, no-break and other spaces, zero-width ones.
-bool blankLikeCharacter(char32_t c) {
-  return (c >= 0x80 && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 ||
-         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
-// How many bytes of `word` from `at` stand as they are (0: the byte at `at`
-// is written \xHH).
-std::size_t plainBytesAt(std::string_view word, std::size_t at) {
-  const auto byte = static_cast<std::uint8_t>(word[at]);
-  if (byte < 0x20 || byte == 0x7F || byte == '\\') return 0;
-  if (byte < 0x80) return 1;
-  if (runSettings.textEncoding == TextEncoding::Cp866) return byte == 0xFF ? 0 : 1;  // 0xFF: no-break space
-  char32_t character = 0;
-  const std::size_t length = platform::utf8Sequence(word, at, character);
-  return length == 0 || blankLikeCharacter(character) ? 0 : length;
-}
-
 // The bytes of a word, or of a line without its line end, from the start of
 // `bytes`.
 std::size_t wordLength(std::span<const std::uint8_t> bytes) {
-  std::size_t length = 0;
-  while (length < bytes.size() && !isBlankByte(bytes[length])) ++length;
-  return length;
+  return tokens::runLength(bytes.data(), bytes.size(), [](std::uint8_t byte) { return !isBlankByte(byte); });
 }
 
 std::size_t lineLength(std::span<const std::uint8_t> bytes) {
-  std::size_t length = 0;
-  while (length < bytes.size() && bytes[length] != '\n' && bytes[length] != '\r') ++length;
-  return length;
+  return tokens::runLength(bytes.data(), bytes.size(),
+                           [](std::uint8_t byte) { return byte != '\n' && byte != '\r'; });
 }
 
 }  // namespace
-
-namespace tokens {
-
-Text255 withWord(const Text255& prefix, std::string_view word, std::string_view suffix) {
-  return withWord(prefix, word, suffix, Text255::MaxLength);
-}
-
-Text255 withWord(Text255 prefix, std::string_view word, std::string_view suffix, std::size_t length) {
-  length = std::min(length, Text255::MaxLength);
-  const std::size_t room = length - std::min(length, prefix.size() + suffix.size());
-  const std::size_t end = prefix.size() + room;
-  for (std::size_t at = 0; at < word.size();) {
-    const std::size_t plain = plainBytesAt(word, at);
-    if (plain != 0) {
-      if (prefix.size() + plain > end) break;
-      prefix.append(word.substr(at, plain));
-      at += plain;
-      continue;
-    }
-    const auto byte = static_cast<std::uint8_t>(word[at]);
-    const char escaped[4] = {'\\', 'x', "0123456789ABCDEF"[byte >> 4], "0123456789ABCDEF"[byte & 0xF]};
-    const std::string_view written = byte == '\\' ? std::string_view("\\\\") : std::string_view(escaped, 4);
-    if (prefix.size() + written.size() > end) break;
-    prefix.append(written);
-    ++at;
-  }
-  return prefix.append(suffix);
-}
-
-}  // namespace tokens
 
 namespace {
 
@@ -141,20 +69,8 @@ void InputStream::outOfRange(std::string_view kind, std::string_view name, std::
   streamFail(ResultCode::WrongAnswer, withWord(prefix, word, range.view()));
 }
 
-bool tokens::growWordMemory(std::uint8_t*& bytes, std::size_t& capacity, std::size_t size, std::size_t limit) {
-  if (size <= capacity) return true;
-  // The cap is a limit, not a hint: a caller that asks past it gets no room.
-  if (size > limit) return false;
-  const std::size_t grownCapacity = std::min(std::max({capacity * 2, size, std::size_t{4096}}), limit);
-  void* grown = std::realloc(bytes, grownCapacity);
-  if (grown == nullptr) return false;
-  bytes = static_cast<std::uint8_t*>(grown);
-  capacity = grownCapacity;
-  return true;
-}
-
 bool InputStream::holdLongWord(std::size_t size) {
-  return tokens::growWordMemory(longWord_, longWordCapacity_, size, MaxWordLength);
+  return tokens::grow(longWord_, longWordCapacity_, size, MaxWordLength, tokens::LeastWordMemory);
 }
 
 std::string_view InputStream::takeWord(std::string_view expected) {
@@ -164,9 +80,8 @@ std::string_view InputStream::takeWord(std::string_view expected) {
     streamFail(ResultCode::PresentationError,
                text("line ", line(), ": expected ", expected, ", found end of file"));
   }
-  std::span<const std::uint8_t> bytes = window();
-  std::size_t length = 1;
-  while (length < bytes.size() && !isBlankByte(bytes[length])) ++length;
+  const std::span<const std::uint8_t> bytes = window();
+  const std::size_t length = wordLength(bytes);
   if (length < bytes.size()) {
     // A blank follows in the buffer: consuming up to it refills nothing, so
     // the word can stay where it is.
@@ -204,14 +119,26 @@ std::string_view InputStream::copyAcrossBuffers(std::size_t length, RunLength ru
 
 std::string_view InputStream::readWord() { return takeWord("a word"); }
 
-std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max) {
+std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max, detail::QuickInteger quick) {
   if (min > max) finish(ResultCode::Fail, text("readInt: empty range [", min, ", ", max, "]"));
+  // The quick scan read from the look-ahead past up to two blanks, as here.
+  // Where it began at the word and all it could read was data, what it found
+  // is the verdict: a word of the integer form would have been taken, and
+  // one it rejects for its range has its value already.
+  const std::span<const std::uint8_t> bytes = window();
+  std::size_t blanks = 0;
+  if (!bytes.empty() && isBlankByte(bytes[0])) blanks = bytes.size() > 1 && isBlankByte(bytes[1]) ? 2 : 1;
+  const bool decided = blanks + detail::QuickIntegerRoom < bytes.size() && !isBlankByte(bytes[blanks]);
   const std::string_view word = takeWord("an integer");
-  std::int64_t value = 0;
-  if (!parseInteger(word, value)) malformed("an integer", word);
-  if (value < min || value > max)
-    outOfRange("integer", {}, word, text(" is out of range [", min, ", ", max, "]"));
-  return value;
+  if (decided && !quick.taken) {
+    if (quick.length == 0) malformed("an integer", word);
+    integerOutOfRange({}, quick.value, min, max);
+  }
+  // A word the scan did not see whole: scanned once, here.
+  const tokens::ScannedInteger scanned = tokens::scanInteger(word);
+  if (!scanned.valid) malformed("an integer", word);
+  if (scanned.value < min || scanned.value > max) integerOutOfRange({}, scanned.value, min, max);
+  return scanned.value;
 }
 
 void InputStream::integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
@@ -252,7 +179,7 @@ std::vector<std::int64_t> InputStream::readInts(std::int64_t count, std::int64_t
       integerOutOfRange((name.empty() ? Text255() : text(name, "[", i, "]")).view(), value, min, max);
     }
     const auto at = static_cast<std::size_t>(i);
-    if (at == intsCapacity_ && !holdInts(at + 1)) {
+    if (at == intsCapacity_ && !holdInts(at + 1, static_cast<std::size_t>(count))) {
       streamFail(ResultCode::Fail, text("line ", lastLine(), ": out of memory for ", count, " integers"));
     }
     ints_[at] = value;
@@ -260,14 +187,8 @@ std::vector<std::int64_t> InputStream::readInts(std::int64_t count, std::int64_t
   return std::vector<std::int64_t>(ints_, ints_ + count);
 }
 
-bool InputStream::holdInts(std::size_t size) {
-  const std::size_t capacity = std::max<std::size_t>({size, intsCapacity_ * 2, 1024});
-  if (capacity > SIZE_MAX / sizeof(std::int64_t)) return false;
-  void* grown = std::realloc(ints_, capacity * sizeof(std::int64_t));
-  if (grown == nullptr) return false;
-  ints_ = static_cast<std::int64_t*>(grown);
-  intsCapacity_ = capacity;
-  return true;
+bool InputStream::holdInts(std::size_t size, std::size_t count) {
+  return tokens::grow(ints_, intsCapacity_, size, count, tokens::LeastInts);
 }
 
 void InputStream::expectWord(std::string_view expected, Letters letters) {
