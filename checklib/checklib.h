@@ -133,13 +133,17 @@ class InputStream {
   std::uint8_t currentChar() const { return current_; }
   // Consumes the look-ahead and returns it; EndMarker at the end of data.
   std::uint8_t nextChar() {
-    std::uint8_t taken = current_;
-    if (taken != EndMarker || !ended_) advance();
-    return taken;
+    // The end of data, like a refill, leaves nothing buffered.
+    if (file_.bufferedSize() != 0) [[likely]] {
+      const std::uint8_t taken = current_;
+      current_ = file_.takeByte();
+      return taken;
+    }
+    return nextCharOverRefill();
   }
   // Without a branch: seekEnd() ends with it, and a branch there costs a
   // loop of readInt() calls an instruction a number.
-  bool atEnd() const { return (current_ == EndMarker) & ended_; }
+  bool atEnd() const { return (current_ == EndMarker) & unloaded_; }
 
   // Reports a failure of this stream and ends the run: the contestant's
   // output gets `code`, the test input and the jury answer a Fail with the
@@ -231,7 +235,7 @@ class InputStream {
   // The unconsumed bytes already in memory, the look-ahead first; empty at
   // the end of data. For checkers that decide many lines at once.
   std::span<const std::uint8_t> window() const {
-    if (atEnd()) return {};
+    if (unloaded_) return {};
     return {file_.buffered() - 1, file_.bufferedSize() + 1};
   }
   // Consumes the first n bytes of window(). n == 0 does nothing; n beyond
@@ -250,6 +254,8 @@ class InputStream {
   void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
   // The same for the standard input.
   void openStandardInput(StreamRole streamRole, std::string_view shownName);
+  // The same for a pipe's end, read in pipe mode (see StreamInternals).
+  void openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName);
   // Takes the outcome of opening file_ and loads the first byte.
   void bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName);
 
@@ -263,6 +269,18 @@ class InputStream {
     advanceOverRefill();
   }
   void advanceOverRefill();
+  std::uint8_t nextCharOverRefill();
+  // In pipe mode, with nothing buffered, a consumed byte leaves the
+  // look-ahead unloaded: current_ is then a blank that stands for it (so
+  // that seekEnd() and readInt() leave their quick paths), and every call
+  // that reads it loads it first.
+  static constexpr std::uint8_t UnloadedLookAhead = ' ';
+  bool lookAheadUnloaded() const { return unloaded_ && current_ != EndMarker; }
+  void loadLookAhead() {
+    if (lookAheadUnloaded()) [[unlikely]] loadAfterRefill();
+  }
+  // Refills the buffer and loads the look-ahead from it, or EndMarker.
+  void loadAfterRefill();
   // Consumes bytes while `skipped(byte)` holds, a buffer's run at a time.
   template <typename Skipped>
   void skipWhile(Skipped skipped);
@@ -319,9 +337,15 @@ class InputStream {
   bool holdInts(std::size_t size, std::size_t count);
 
   std::uint8_t current_ = EndMarker;  // the next unconsumed byte, or EndMarker
-  // Whether the data is exhausted; tested only when current_ is EndMarker,
-  // which a data byte may be too where 0x1A is data.
-  bool ended_ = true;
+  // Whether current_ holds no byte of the data: at the end of data (current_
+  // EndMarker, which a data byte may be too where 0x1A is data), or in pipe
+  // mode before a read loads the look-ahead (current_ UnloadedLookAhead).
+  bool unloaded_ = true;
+  // Pipe mode: nothing is read past a delimiter until a read asks for it.
+  bool pipe_ = false;
+  // Pipe mode: skipLine() took a CR as the look-ahead was unloaded; a LF
+  // that comes next is that line end's, and is consumed as it is loaded.
+  bool lfAfterCr_ = false;
   bool opened_ = false;
   // The name messages quote: a view of the process arguments when start-up
   // opened the stream, else of nameCopy_; copied into a text only for a

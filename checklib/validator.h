@@ -22,7 +22,7 @@
 #include <string_view>  // words and messages
 #include <vector>       // readInts()
 
-#include "checklib/checklib.h"                // Text255 and text() for messages
+#include "checklib/checklib.h"              // Text255 and text() for messages, the word limit
 #include "checklib/reading/byte_source.h"  // the buffer, held in the validator for the inline reads
 
 namespace checklib {
@@ -30,8 +30,8 @@ namespace checklib {
 class Validator {
  public:
   // The longest word or real number taken, whatever limit a caller of
-  // readWord gives.
-  static constexpr std::size_t MaxWordLength = std::size_t{1} << 24;
+  // readWord gives: the streams' limit, one for every reader.
+  static constexpr std::size_t MaxWordLength = InputStream::MaxWordLength;
 
   constexpr Validator() = default;
   Validator(const Validator&) = delete;

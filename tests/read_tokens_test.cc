@@ -325,20 +325,26 @@ TEST(ReadTokensFailureTest, ReadIntRefusesEveryOtherForm) {
                                         "18446744073709551616",
                                         "99999999999999999999",
                                         "00000000000000000000001"};
+  // Three blanks before the word take it past the quick scan, two not;
+  // padded, the scan's verdict stands without a second parse.
   for (std::string_view word : malformed) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
       for (std::string_view padding : {"", "                              "}) {
-        SCOPED_TRACE(std::string(word) + ", chunk " + std::to_string(chunk) +
-                     (padding.empty() ? "" : ", padded"));
-        const std::string data = "12\n\n " + std::string(word) + " 5\n" + std::string(padding);
-        const Report report = readToExit(data, StreamRole::Output, chunk, [](InputStream& s) {
-          s.readInt(0, 100);
-          s.readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
-        });
-        EXPECT_EQ(2, report.exitCode);
-        // 0xFF, a no-break space in code page 866, is quoted as a code.
-        const std::string shown = word == "\3771" ? "\\xFF1" : std::string(word);
-        EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + shown + "\""), report.console);
+        for (std::string_view before : {"12\n\n ", "12\n\n"}) {
+          SCOPED_TRACE(std::string(word) + ", chunk " + std::to_string(chunk) +
+                       (padding.empty() ? "" : ", padded") + ", " + std::to_string(before.size() - 2) +
+                       " blanks");
+          const std::string data = std::string(before) + std::string(word) + " 5\n" + std::string(padding);
+          const Report report = readToExit(data, StreamRole::Output, chunk, [](InputStream& s) {
+            s.readInt(0, 100);
+            s.readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+          });
+          EXPECT_EQ(2, report.exitCode);
+          // 0xFF, a no-break space in code page 866, is quoted as a code.
+          const std::string shown = word == "\3771" ? "\\xFF1" : std::string(word);
+          EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + shown + "\""),
+                    report.console);
+        }
       }
     }
   }

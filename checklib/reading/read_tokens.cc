@@ -111,6 +111,7 @@ std::string_view InputStream::copyAcrossBuffers(std::size_t length, RunLength ru
     const bool ended = length < bytes.size();
     skipBytes(length);
     if (ended) break;
+    loadLookAhead();
     bytes = window();
     length = runLength(bytes);
   }
@@ -203,6 +204,7 @@ void InputStream::expectWord(std::string_view expected, Letters letters) {
 
 std::string_view InputStream::readLongLine() {
   if (longWordCapacity_ > KeptLongWord) StreamInternals::releaseLongWord(*this);
+  loadLookAhead();
   if (atEnd()) {
     failIfNeverOpened();
     return {};
