@@ -325,13 +325,12 @@ class InputStream {
   void failIfNeverOpened() const;
   bool neverOpened() const { return countedTo_ == nullptr; }
   [[noreturn]] void malformed(std::string_view expected, std::string_view word) const;
-  bool holdLongWord(std::size_t size);
-  // A word or line that goes on past the buffer, `length` bytes of it in
-  // window(), copied into the long word's memory a buffer at a time, each
-  // later buffer's part measured by `runLength`; `what` names it in the
-  // messages ("line L: word longer than N bytes").
-  using RunLength = std::size_t (*)(std::span<const std::uint8_t> bytes);
-  std::string_view copyAcrossBuffers(std::size_t length, RunLength runLength, std::string_view what);
+  // The stream as the token layer's takeRun reads it (read_tokens.cc).
+  struct RunSource;
+  // A word or line taken by takeRun, `what` naming it in the messages
+  // ("line L: word longer than N bytes").
+  template <typename InRun>
+  std::string_view takeRun(InRun inRun, bool inPlace, std::string_view what);
   // Room for `size` of the `count` integers of readInts(); false when memory
   // runs out.
   bool holdInts(std::size_t size, std::size_t count);

@@ -102,7 +102,8 @@ class Validator {
   // consumed. A read error is the system's fault and ends the run.
   bool atEndOfData();
   // The run of word bytes from the next byte on, at most `limit` of them,
-  // consumed.
+  // consumed, by the token layer's takeRun over RunSource.
+  struct RunSource;
   Run takeRun(std::size_t limit);
   // What stands at the next byte, for a message: the end of data, the word
   // there, or the one byte.
@@ -124,7 +125,6 @@ class Validator {
   // For a run that is not the `what` sought: the run quoted, or what stands
   // there when the run is empty.
   [[noreturn]] void malformed(Position at, std::string_view what, const Run& run);
-  bool holdWord(std::size_t size);
   // Room for `size` integers of readInts(count, ...): false when memory runs
   // out.
   bool holdInts(std::size_t size, std::size_t count);

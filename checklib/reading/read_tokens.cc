@@ -24,16 +24,9 @@ constexpr std::size_t ExpectedWordRoom = 102;
 // held; smaller ones are kept for the next word that crosses a buffer edge.
 constexpr std::size_t KeptLongWord = std::size_t{1} << 16;
 
-// The bytes of a word, or of a line without its line end, from the start of
-// `bytes`.
-std::size_t wordLength(std::span<const std::uint8_t> bytes) {
-  return tokens::runLength(bytes.data(), bytes.size(), [](std::uint8_t byte) { return !isBlankByte(byte); });
-}
-
-std::size_t lineLength(std::span<const std::uint8_t> bytes) {
-  return tokens::runLength(bytes.data(), bytes.size(),
-                           [](std::uint8_t byte) { return byte != '\n' && byte != '\r'; });
-}
+// The bytes of a word, and of a line without its line end.
+bool isWordByte(std::uint8_t byte) { return !isBlankByte(byte); }
+bool isLineByte(std::uint8_t byte) { return byte != '\n' && byte != '\r'; }
 
 }  // namespace
 
@@ -69,8 +62,38 @@ void InputStream::outOfRange(std::string_view kind, std::string_view name, std::
   streamFail(ResultCode::WrongAnswer, withWord(prefix, word, range.view()));
 }
 
-bool InputStream::holdLongWord(std::size_t size) {
-  return tokens::grow(longWord_, longWordCapacity_, size, MaxWordLength, tokens::LeastWordMemory);
+struct InputStream::RunSource {
+  InputStream& stream;
+  std::uint64_t startLine = 0;
+  bool copied = false;
+
+  std::span<const std::uint8_t> window() {
+    stream.loadLookAhead();
+    return stream.window();
+  }
+  void skip(std::size_t n) { stream.skipBytes(n); }
+  // A run copied goes on past the buffer its line ends are counted in.
+  void copying() {
+    startLine = stream.line();
+    stream.markWordLine(startLine);
+    copied = true;
+  }
+};
+
+template <typename InRun>
+std::string_view InputStream::takeRun(InRun inRun, bool inPlace, std::string_view what) {
+  RunSource source{*this};
+  const tokens::TakenRun run = tokens::takeRun(source, inRun, MaxWordLength,
+                                               inPlace ? tokens::InPlace::WhereItEnds : tokens::InPlace::Never,
+                                               longWord_, longWordCapacity_);
+  if (run.outOfMemory) streamFail(ResultCode::Fail, text("line ", source.startLine, ": out of memory for a ", what));
+  if (!run.whole) {
+    streamFail(ResultCode::PresentationError,
+               text("line ", source.startLine, ": ", what, " longer than ", MaxWordLength, " bytes"));
+  }
+  // A run left in place ends just before the look-ahead.
+  if (!source.copied) markWordEnd();
+  return run.bytes;
 }
 
 std::string_view InputStream::takeWord(std::string_view expected) {
@@ -80,42 +103,9 @@ std::string_view InputStream::takeWord(std::string_view expected) {
     streamFail(ResultCode::PresentationError,
                text("line ", line(), ": expected ", expected, ", found end of file"));
   }
-  const std::span<const std::uint8_t> bytes = window();
-  const std::size_t length = wordLength(bytes);
-  if (length < bytes.size()) {
-    // A blank follows in the buffer: consuming up to it refills nothing, so
-    // the word can stay where it is.
-    const std::string_view word(reinterpret_cast<const char*>(bytes.data()), length);
-    skipBytes(length);
-    markWordEnd();
-    return word;
-  }
-  // The word goes on past the buffer.
-  return copyAcrossBuffers(length, &wordLength, "word");
-}
-
-std::string_view InputStream::copyAcrossBuffers(std::size_t length, RunLength runLength, std::string_view what) {
-  const std::uint64_t startLine = line();
-  markWordLine(startLine);
-  std::span<const std::uint8_t> bytes = window();
-  std::size_t size = 0;
-  while (!bytes.empty()) {
-    if (length > MaxWordLength - size) {
-      streamFail(ResultCode::PresentationError,
-                 text("line ", startLine, ": ", what, " longer than ", MaxWordLength, " bytes"));
-    }
-    if (!holdLongWord(size + length))
-      streamFail(ResultCode::Fail, text("line ", startLine, ": out of memory for a ", what));
-    if (length != 0) std::memcpy(longWord_ + size, bytes.data(), length);
-    size += length;
-    const bool ended = length < bytes.size();
-    skipBytes(length);
-    if (ended) break;
-    loadLookAhead();
-    bytes = window();
-    length = runLength(bytes);
-  }
-  return {reinterpret_cast<const char*>(longWord_), size};
+  // Where a blank follows in the buffer, consuming up to it refills nothing,
+  // so the word can stay where it is.
+  return takeRun(isWordByte, true, "word");
 }
 
 std::string_view InputStream::readWord() { return takeWord("a word"); }
@@ -210,7 +200,7 @@ std::string_view InputStream::readLongLine() {
     return {};
   }
   const std::span<const std::uint8_t> bytes = window();
-  const std::size_t length = lineLength(bytes);
+  const std::size_t length = tokens::runLength(bytes.data(), bytes.size(), isLineByte);
   // The line end and the byte after it in the buffer: consuming them refills
   // nothing, so the line can stay where it is.
   const std::size_t ending =
@@ -224,7 +214,7 @@ std::string_view InputStream::readLongLine() {
     skipBytes(ending);
     return text;
   }
-  const std::string_view longLine = copyAcrossBuffers(length, &lineLength, "line");
+  const std::string_view longLine = takeRun(isLineByte, false, "line");
   skipLine();
   return longLine;
 }

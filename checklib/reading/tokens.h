@@ -12,9 +12,11 @@
 #ifndef CHECKLIB_READING_TOKENS_H_
 #define CHECKLIB_READING_TOKENS_H_
 
+#include <algorithm>  // std::min
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>  // std::realloc
+#include <cstring>  // std::memcpy
+#include <span>
 #include <string_view>
 
 #include "textutil/textutil.h"  // Text255
@@ -110,6 +112,51 @@ bool grow(T*& items, std::size_t& capacity, std::size_t size, std::size_t limit,
 // The least a word's memory and an integer array are grown to.
 inline constexpr std::size_t LeastWordMemory = 4096;
 inline constexpr std::size_t LeastInts = 1024;
+
+// Whether a run that ends in the buffer is returned where it lies (valid
+// until the reader moves past it), or always copied: a line whose line end
+// is to be consumed too may need the buffer refilled.
+enum class InPlace : int { WhereItEnds = 0, Never = 1 };
+
+struct TakenRun {
+  std::string_view bytes;
+  bool whole;        // false: the run goes on past the limit
+  bool outOfMemory;  // no memory to copy it into; bytes is then empty
+};
+
+// Takes the run of bytes for which `inRun` holds, at most `limit` of them,
+// from `source`, which gives
+//   window()   the unconsumed bytes, read as needed; empty at the end of data
+//   skip(n)    consumes the first n of them
+//   copying()  told once, before the run is first copied.
+// A run that goes on past the buffer is copied into `memory` (of `capacity`
+// bytes, grown as tokens::grow does, up to `limit`) a buffer at a time, so
+// that memory holds one run, whatever the size of the file.
+template <typename Source, typename InRun>
+TakenRun takeRun(Source& source, InRun inRun, std::size_t limit, InPlace inPlace, std::uint8_t*& memory,
+                 std::size_t& capacity) {
+  std::size_t size = 0;
+  bool copied = false;
+  for (std::span<const std::uint8_t> bytes = source.window(); !bytes.empty(); bytes = source.window()) {
+    const std::size_t length = runLength(bytes.data(), std::min(bytes.size(), limit - size), inRun);
+    // Where the run stops in the window: at a byte that is none of it, or
+    // at the limit with more of it there.
+    const bool stops = length < bytes.size();
+    const bool whole = !stops || !inRun(bytes[length]);
+    if (stops && !copied && inPlace == InPlace::WhereItEnds) {
+      source.skip(length);
+      return {{reinterpret_cast<const char*>(bytes.data()), length}, whole, false};
+    }
+    if (!copied) source.copying();
+    copied = true;
+    if (!grow(memory, capacity, size + length, limit, LeastWordMemory)) return {{}, false, true};
+    if (length != 0) std::memcpy(memory + size, bytes.data(), length);
+    size += length;
+    source.skip(length);
+    if (stops) return {{reinterpret_cast<const char*>(memory), size}, whole, false};
+  }
+  return {{reinterpret_cast<const char*>(memory), size}, true, false};
+}
 
 }  // namespace checklib::tokens
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <span>
 
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/verdict/no_verdict_net.h"
@@ -69,32 +69,26 @@ bool Validator::atEndOfData() {
   return true;
 }
 
-bool Validator::holdWord(std::size_t size) {
-  return tokens::grow(word_, wordCapacity_, size, MaxWordLength, tokens::LeastWordMemory);
-}
+// The validator as the token layer's takeRun reads it.
+struct Validator::RunSource {
+  Validator& validator;
+
+  std::span<const std::uint8_t> window() {
+    if (validator.atEndOfData()) return {};
+    return {validator.source_.buffered(), validator.source_.bufferedSize()};
+  }
+  void skip(std::size_t n) { validator.source_.consume(n); }
+  void copying() {}
+};
 
 Validator::Run Validator::takeRun(std::size_t limit) {
   // Most runs end inside the buffer and are returned where they lie; one
   // that reaches the buffer's end is copied, a buffer at a time.
-  std::size_t size = 0;
-  bool copied = false;
-  while (!atEndOfData()) {
-    const std::uint8_t* const from = source_.buffered();
-    const std::size_t room = source_.bufferedSize();
-    const std::size_t length = tokens::runLength(from, std::min(room, limit - size), isWordByte);
-    const bool ends = length < room;  // at from[length]: a byte that is no word byte, or past the limit
-    if (ends && !copied) {
-      source_.consume(length);
-      return {{reinterpret_cast<const char*>(from), length}, !isWordByte(from[length])};
-    }
-    if (!holdWord(size + length)) validation::reportFault("Out of memory for a word");
-    std::memcpy(word_ + size, from, length);
-    size += length;
-    copied = true;
-    source_.consume(length);
-    if (ends) return {{reinterpret_cast<const char*>(word_), size}, !isWordByte(from[length])};
-  }
-  return {{reinterpret_cast<const char*>(word_), size}, true};
+  RunSource source{*this};
+  const tokens::TakenRun run =
+      tokens::takeRun(source, isWordByte, limit, tokens::InPlace::WhereItEnds, word_, wordCapacity_);
+  if (run.outOfMemory) validation::reportFault("Out of memory for a word");
+  return {run.bytes, run.whole};
 }
 
 Text255 Validator::found() {
