@@ -171,7 +171,7 @@ void expectSteps(const Case& c) {
     EXPECT_EQ(c.steps[k].complete, bytesRead) << "step " << k << ": bytes read when it returned";
   }
   writer.join();
-  StreamInternals::closeFile(*stream);
+  StreamInternals::reset(*stream);  // closes the pipe, frees the words held
   platform::installPlatform(previous);
 }
 
@@ -225,7 +225,7 @@ TEST(PipeModeTest, AReadWhoseDelimiterHasComeReturnsWithoutMoreInput) {
   }
   writer.join();
   EXPECT_TRUE(stream->seekEnd());
-  StreamInternals::closeFile(*stream);
+  StreamInternals::reset(*stream);  // closes the pipe, frees the words held
   platform::installPlatform(previous);
 }
 
