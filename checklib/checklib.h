@@ -25,8 +25,8 @@
 #include <vector>            // readInts()
 
 #include "checklib/reading/byte_source.h"  // the stream's buffer, held in the stream for the inline reads
-#include "platform/platform.h"                // ConsoleColor, of showColored()
-#include "textutil/textutil.h"                // Text255, TextEncoding
+#include "platform/platform.h"             // ConsoleColor, of showColored()
+#include "textutil/textutil.h"             // Text255, TextEncoding
 
 namespace checklib {
 
@@ -277,7 +277,9 @@ class InputStream {
   static constexpr std::uint8_t UnloadedLookAhead = ' ';
   bool lookAheadUnloaded() const { return unloaded_ && current_ != EndMarker; }
   void loadLookAhead() {
-    if (lookAheadUnloaded()) [[unlikely]] loadAfterRefill();
+    if (lookAheadUnloaded()) [[unlikely]] {
+      loadAfterRefill();
+    }
   }
   // Refills the buffer and loads the look-ahead from it, or EndMarker.
   void loadAfterRefill();

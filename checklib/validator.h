@@ -22,7 +22,7 @@
 #include <string_view>  // words and messages
 #include <vector>       // readInts()
 
-#include "checklib/checklib.h"              // Text255 and text() for messages, the word limit
+#include "checklib/checklib.h"             // Text255 and text() for messages, the word limit
 #include "checklib/reading/byte_source.h"  // the buffer, held in the validator for the inline reads
 
 namespace checklib {

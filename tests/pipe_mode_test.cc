@@ -69,18 +69,24 @@ class PipePlatform final : public platform::Platform {
   void closeForReading(platform::FileHandle file) override { ::close(static_cast<int>(file)); }
 
   void setConsoleColor(platform::ConsoleColor) override {}
-  void writeConsole(std::string_view text) override { std::fprintf(stderr, "%.*s", int(text.size()), text.data()); }
+  void writeConsole(std::string_view text) override {
+    std::fprintf(stderr, "%.*s", int(text.size()), text.data());
+  }
   void writeConsoleLineEnd() override { std::fprintf(stderr, "\n"); }
   void soundTone() override {}
   platform::OpenStatus openForReading(std::string_view, platform::FileHandle&) override {
     return platform::OpenStatus::Absent;
   }
-  platform::OpenStatus openStandardInput(platform::FileHandle&) override { return platform::OpenStatus::Absent; }
+  platform::OpenStatus openStandardInput(platform::FileHandle&) override {
+    return platform::OpenStatus::Absent;
+  }
   platform::IoStatus createForWriting(std::string_view, platform::FileHandle&) override {
     return platform::IoStatus::Error;
   }
   void protectFromWriting(std::string_view) override {}
-  platform::IoStatus writeBytes(platform::FileHandle, std::string_view) override { return platform::IoStatus::Error; }
+  platform::IoStatus writeBytes(platform::FileHandle, std::string_view) override {
+    return platform::IoStatus::Error;
+  }
   platform::IoStatus closeWritten(platform::FileHandle) override { return platform::IoStatus::Error; }
   platform::IoStatus writeStandardOutput(std::string_view) override { return platform::IoStatus::Error; }
   int argumentCount() override { return 0; }
@@ -188,7 +194,9 @@ TEST(PipeModeTest, EveryReadReturnsOnceItsDelimiterHasCome) {
        "one\r\n5 ",
        {{readLine, "one", 4}, {lines, "2/0", 4}, {readInt, "5", 7}, {lines, "2/2", 7}}},
       {"a line ending in a lone CR", "a\rb\n", {{readLine, "a", 2}, {readLine, "b", 4}, {lines, "3/0", 4}}},
-      {"a CR LF then an empty line", "a\r\n\nb\n", {{readLine, "a", 2}, {readLine, "", 4}, {readLine, "b", 6}}},
+      {"a CR LF then an empty line",
+       "a\r\n\nb\n",
+       {{readLine, "a", 2}, {readLine, "", 4}, {readLine, "b", 6}}},
       {"long lines", "abc\nd\n", {{readLongLine, "abc", 4}, {readLongLine, "d", 6}}},
       {"a skipped line", "x y\n7 ", {{skipLine, "", 4}, {readInt, "7", 6}}},
       {"bytes", "xy\n", {{nextChar, "x", 1}, {nextChar, "y", 2}, {nextChar, "\n", 3}}},

@@ -46,7 +46,8 @@ class StreamInternals {
   // buffer; the quick integer scan's reads past the data are of memory only.
   // The data ends as runSettings.dataEnd says; close the stream with
   // closeFile().
-  static void openPipe(InputStream& stream, std::intptr_t handle, StreamRole role, std::string_view shownName) {
+  static void openPipe(InputStream& stream, std::intptr_t handle, StreamRole role,
+                       std::string_view shownName) {
     stream.openPipe(handle, role, shownName);
   }
 

@@ -83,10 +83,11 @@ struct InputStream::RunSource {
 template <typename InRun>
 std::string_view InputStream::takeRun(InRun inRun, bool inPlace, std::string_view what) {
   RunSource source{*this};
-  const tokens::TakenRun run = tokens::takeRun(source, inRun, MaxWordLength,
-                                               inPlace ? tokens::InPlace::WhereItEnds : tokens::InPlace::Never,
-                                               longWord_, longWordCapacity_);
-  if (run.outOfMemory) streamFail(ResultCode::Fail, text("line ", source.startLine, ": out of memory for a ", what));
+  const tokens::TakenRun run = tokens::takeRun(
+      source, inRun, MaxWordLength, inPlace ? tokens::InPlace::WhereItEnds : tokens::InPlace::Never,
+      longWord_, longWordCapacity_);
+  if (run.outOfMemory)
+    streamFail(ResultCode::Fail, text("line ", source.startLine, ": out of memory for a ", what));
   if (!run.whole) {
     streamFail(ResultCode::PresentationError,
                text("line ", source.startLine, ": ", what, " longer than ", MaxWordLength, " bytes"));

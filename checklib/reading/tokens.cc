@@ -83,7 +83,8 @@ std::size_t appendShown(Text255& text, std::string_view word, const QuoteRules& 
     const std::size_t plain = rules.plainBytes(word, at);
     char room[4];
     const std::string_view piece =
-        plain != 0 ? word.substr(at, plain) : escaped(static_cast<std::uint8_t>(word[at]), rules.shortEscapes, room);
+        plain != 0 ? word.substr(at, plain)
+                   : escaped(static_cast<std::uint8_t>(word[at]), rules.shortEscapes, room);
     if (text.size() + piece.size() > length) break;
     text.append(piece);
     at += plain != 0 ? plain : 1;

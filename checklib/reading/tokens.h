@@ -61,10 +61,10 @@ inline constexpr RealSyntax CheckerReals{true, true, true};
 inline constexpr RealSyntax StrictReals{false, false, false};
 
 struct ScannedReal {
-  bool valid;             // the form the syntax takes
-  std::size_t decimals;   // the digits after the point
-  bool overflow;          // beyond the largest double: the value is an infinity
-  double value;           // the nearest double; below the smallest, a zero of the word's sign
+  bool valid;            // the form the syntax takes
+  std::size_t decimals;  // the digits after the point
+  bool overflow;         // beyond the largest double: the value is an infinity
+  double value;          // the nearest double; below the smallest, a zero of the word's sign
 };
 // In real_tokens.cc, apart from the integers: the conversion brings in much
 // of the C++ runtime, which a reader of no reals should not link.

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <span>
 
-#include "checklib/verdict/finish_internal.h"
-#include "checklib/verdict/no_verdict_net.h"
+#include "checklib/protocols/validator_protocol.h"
 #include "checklib/reading/tokens.h"
 #include "checklib/validator/validator_internal.h"
-#include "checklib/protocols/validator_protocol.h"
+#include "checklib/verdict/finish_internal.h"
+#include "checklib/verdict/no_verdict_net.h"
 #include "platform/platform_internal.h"
 
 namespace checklib {
@@ -120,10 +120,12 @@ std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max, det
   const Run run = takeRun(MaxQuoted);
   // A number the quick scan rejected for its range alone (followed by a
   // blank, so all of it is data) is the run, and its value is known.
-  const tokens::ScannedInteger scanned =
-      !quick.taken && quick.length != 0 ? tokens::ScannedInteger{true, quick.value}
-      : run.whole                       ? tokens::scanInteger(run.bytes)
-                                        : tokens::ScannedInteger{false, 0};
+  tokens::ScannedInteger scanned{false, 0};
+  if (!quick.taken && quick.length != 0) {
+    scanned = {true, quick.value};
+  } else if (run.whole) {
+    scanned = tokens::scanInteger(run.bytes);
+  }
   if (!scanned.valid) malformed(at, "an integer", run);
   if (scanned.value < min || scanned.value > max)
     invalidAt(at, text("integer ", run.bytes, " is out of range [", min, ", ", max, "]"));
