@@ -24,9 +24,11 @@ constexpr std::size_t ExpectedWordRoom = 102;
 // held; smaller ones are kept for the next word that crosses a buffer edge.
 constexpr std::size_t KeptLongWord = std::size_t{1} << 16;
 
-// The bytes of a word, and of a line without its line end.
-bool isWordByte(std::uint8_t byte) { return !isBlankByte(byte); }
-bool isLineByte(std::uint8_t byte) { return byte != '\n' && byte != '\r'; }
+// The bytes of a word, and of a line without its line end: the stream's
+// policies for the token layer's runs, each a type of its own so that the
+// scan is compiled with its test inline.
+constexpr auto isWordByte = [](std::uint8_t byte) { return !isBlankByte(byte); };
+constexpr auto isLineByte = [](std::uint8_t byte) { return byte != '\n' && byte != '\r'; };
 
 }  // namespace
 

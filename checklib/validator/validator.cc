@@ -16,7 +16,7 @@ namespace checklib {
 namespace {
 
 // The bytes of a word or a number.
-bool isWordByte(std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; }
+constexpr auto isWordByte = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
 
 // At most this many bytes of a word are quoted in a message, so that a long
 // one cannot crowd out the rest.
