@@ -109,8 +109,9 @@ class Validator {
   // there, or the one byte.
   Text255 found();
 
-  // readInt for what its quick path leaves, with what the quick scan found.
-  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, detail::QuickInteger quick);
+  // readInt for what its quick path leaves, with the length of an integer
+  // the quick scan rejected for its range alone, or 0.
+  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned rangeRejected);
   void readSeparatorInGeneral(std::uint8_t separator);
   double readRealWithin(double min, double max, std::size_t minDecimals, std::size_t maxDecimals);
   // Ends the run as invalid with "line L, column C: " and `what`, for a

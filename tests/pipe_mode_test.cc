@@ -1,33 +1,117 @@
-// A stream in pipe mode, read from a real pipe that a writer thread feeds a
-// byte at a time, as a contestant's program answers an interactor: each read
+// A stream in pipe mode. Read from a real pipe that a writer thread feeds a
+// byte at a time, as a contestant's program answers an interactor, each read
 // must return once its delimiter has come, without waiting for a byte the
-// writer sends only after the answer.
-#if !defined(_WIN32)
-
+// writer sends only after the answer; over any data and chunking, it must
+// read what a file stream reads.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "platform/platform_internal.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/hex.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+#endif
 
 namespace checklib {
 namespace {
 
 namespace platform = checklib::platform;
+
+// Reads that end no run, each writing what it read and where the stream
+// stands after it, so that two streams can be compared; but nextChar(),
+// after which a pipe may not know yet whether a CR taken ends a line.
+std::string transcriptOf(InputStream& in, std::string_view script) {
+  std::string out;
+  for (const char step : script) {
+    switch (step) {
+      case 'i':
+        out += std::to_string(in.readInt(-1000, 1000));
+        break;
+      case 'w':
+        out += in.readWord();
+        break;
+      case 'l':
+        out += in.readLine().view();
+        break;
+      case 'L':
+        out += in.readLongLine();
+        break;
+      case 's':
+        in.skipLine();
+        break;
+      case 'c':
+        out += std::to_string(in.nextChar()) + " ";
+        continue;
+      case 'e':
+        out += in.seekEnd() ? "end" : "more";
+        break;
+      default:
+        break;
+    }
+    out += "|" + std::to_string(in.line()) + "/" + std::to_string(in.lastLine()) + " ";
+  }
+  return out;
+}
+
+TEST(PipeModeTest, ReadsWhatAFileStreamReadsInEveryChunking) {
+  constexpr std::size_t Chunks[] = {1, 2, 3, 5, 4096};
+  struct Case {
+    std::string_view data;
+    std::string_view script;  // see transcriptOf
+  };
+  const Case cases[] = {
+      {"12 -3\r\nab  cd\n\n\rx\r\r\ny 7\n", "iiwwlllwwie"},
+      {"12 -3\r\nab  cd\n\n\rx\r\r\ny 7\n", "cccccccccccccccccccccccccce"},
+      {"one\r\ntwo\rthree\n\r\nfour", "lllllll"},
+      {"one\r\ntwo\rthree\n\r\nfour", "LLLLLLL"},
+      {"a\rb\r\nc\n\rd", "slslsls"},
+      {"5\r\n\r\n6 x\r", "icilce"},
+      {"  long-word-across-chunks   and\tmore\r\n", "wwwe"},
+      {"\r", "cce"},
+      {"\r\n", "le"},
+      {"", "ecl"},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : Chunks) {
+      SCOPED_TRACE(fake::hex(c.data) + "/ " + std::string(c.script) + ", chunk " + std::to_string(chunk));
+      fake::FakePlatform fake;
+      platform::Platform& previous = platform::platform();
+      platform::installPlatform(fake);
+      fake.addFile("data.txt", std::string(c.data));
+      fake.setChunkSize(chunk);
+      auto file = std::make_unique<InputStream>();
+      file->open("data.txt", StreamRole::Output);
+      platform::FileHandle handle = 0;
+      ASSERT_EQ(platform::OpenStatus::Ok, fake.openForReading("data.txt", handle));
+      auto pipe = std::make_unique<InputStream>();
+      StreamInternals::openPipe(*pipe, handle, StreamRole::Output, "data.txt");
+      EXPECT_EQ(transcriptOf(*file, c.script), transcriptOf(*pipe, c.script));
+      StreamInternals::reset(*file);
+      StreamInternals::reset(*pipe);
+      EXPECT_EQ("", fake.protocolErrors());
+      platform::installPlatform(previous);
+    }
+  }
+}
+
+#if !defined(_WIN32)
 
 // What the writer and the reader share: how many bytes the reader has taken
 // from the pipe and how many reads have returned.
@@ -237,7 +321,7 @@ TEST(PipeModeTest, AReadWhoseDelimiterHasComeReturnsWithoutMoreInput) {
   platform::installPlatform(previous);
 }
 
+#endif  // !defined(_WIN32)
+
 }  // namespace
 }  // namespace checklib
-
-#endif  // !defined(_WIN32)

@@ -41,7 +41,9 @@ class StreamInternals {
   //   - seekEnd(), skipChars() and every read load that byte first, and so
   //     wait for it (or for the end of data) as a file's reads never need to.
   //   - Until then currentChar() is a blank that stands for it, atEnd() is
-  //     false and window() is empty; line() and lastLine() stay exact.
+  //     false and window() is empty. line() and lastLine() are as a file's,
+  //     but that a CR taken by nextChar() or skipBytes() whose next byte has
+  //     not come counts as a line end until a LF after it is loaded.
   // Each read of the pipe takes what it holds, never waiting to fill the
   // buffer; the quick integer scan's reads past the data are of memory only.
   // The data ends as runSettings.dataEnd says; close the stream with

@@ -113,22 +113,19 @@ void Validator::malformed(Position at, std::string_view what, const Run& run) {
   invalidAt(at, text("expected ", what, ", found ") + quoted(run.bytes, !run.whole));
 }
 
-std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max, detail::QuickInteger quick) {
+std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max, unsigned rangeRejected) {
   if (min > max) validation::reportFault(text("readInt: empty range [", min, ", ", max, "]"));
   const Position at = position();
   // Enough of a longer run to quote it; any run that long is no integer.
   const Run run = takeRun(MaxQuoted);
   // A number the quick scan rejected for its range alone (followed by a
-  // blank, so all of it is data) is the run, and its value is known.
-  tokens::ScannedInteger scanned{false, 0};
-  if (!quick.taken && quick.length != 0) {
-    scanned = {true, quick.value};
-  } else if (run.whole) {
-    scanned = tokens::scanInteger(run.bytes);
-  }
+  // blank, so all of it is data) is the run, and is not parsed again.
+  const Text255 range = text(" is out of range [", min, ", ", max, "]");
+  if (rangeRejected != 0) invalidAt(at, text("integer ", run.bytes) + range);
+  const tokens::ScannedInteger scanned =
+      run.whole ? tokens::scanInteger(run.bytes) : tokens::ScannedInteger{false, 0};
   if (!scanned.valid) malformed(at, "an integer", run);
-  if (scanned.value < min || scanned.value > max)
-    invalidAt(at, text("integer ", run.bytes, " is out of range [", min, ", ", max, "]"));
+  if (scanned.value < min || scanned.value > max) invalidAt(at, text("integer ", run.bytes) + range);
   return scanned.value;
 }
 
