@@ -300,10 +300,10 @@ class InputStream {
   // sought in the messages.
   std::string_view takeWord(std::string_view expected);
   // readInt for what its quick path leaves (words at buffer edges, and every
-  // failure), with the length of an integer the quick scan rejected for its
-  // range alone, or 0. Not its value, nor the scan's struct: the quick path
-  // would then have to work them out for every number, used or not.
-  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned rangeRejected);
+  // failure), with the length of the integer the quick scan found, 0 where
+  // it found none. Not its value, nor the scan's struct: the quick path
+  // would then work them out for every number, used or not.
+  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength);
   [[noreturn]] void integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
                                       std::int64_t max) const;
   [[noreturn]] void outOfRange(std::string_view kind, std::string_view name, std::string_view word,

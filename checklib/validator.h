@@ -109,9 +109,9 @@ class Validator {
   // there, or the one byte.
   Text255 found();
 
-  // readInt for what its quick path leaves, with the length of an integer
-  // the quick scan rejected for its range alone, or 0.
-  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned rangeRejected);
+  // readInt for what its quick path leaves: buffer edges, the end of data,
+  // and every failure, decided by one scan of the run.
+  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
   void readSeparatorInGeneral(std::uint8_t separator);
   double readRealWithin(double min, double max, std::size_t minDecimals, std::size_t maxDecimals);
   // Ends the run as invalid with "line L, column C: " and `what`, for a

@@ -113,19 +113,20 @@ std::string_view InputStream::takeWord(std::string_view expected) {
 
 std::string_view InputStream::readWord() { return takeWord("a word"); }
 
-std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max, unsigned rangeRejected) {
+std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength) {
   if (min > max) finish(ResultCode::Fail, text("readInt: empty range [", min, ", ", max, "]"));
   // The quick scan read from the look-ahead past up to two blanks, as here.
   // Where it began at the word and all it could read was data, what it found
-  // is the verdict: a word of the integer form would have been taken (the
-  // blank after it being data) but for its range, which the scan tells.
+  // is the verdict: an integer it found (the blank after it being data, it
+  // could be consumed) was out of the range, and a word where it found none
+  // is malformed.
   const std::span<const std::uint8_t> bytes = window();
   std::size_t blanks = 0;
   if (!bytes.empty() && isBlankByte(bytes[0])) blanks = bytes.size() > 1 && isBlankByte(bytes[1]) ? 2 : 1;
   const bool decided = blanks + detail::QuickIntegerRoom < bytes.size() && !isBlankByte(bytes[blanks]);
   const std::string_view word = takeWord("an integer");
   if (decided) {
-    if (rangeRejected == 0) malformed("an integer", word);
+    if (quickLength == 0) malformed("an integer", word);
     outOfRange("integer", {}, word, text(" is out of range [", min, ", ", max, "]"));
   }
   // A word the scan did not see whole: scanned once, here.

@@ -113,19 +113,20 @@ void Validator::malformed(Position at, std::string_view what, const Run& run) {
   invalidAt(at, text("expected ", what, ", found ") + quoted(run.bytes, !run.whole));
 }
 
-std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max, unsigned rangeRejected) {
+std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max) {
   if (min > max) validation::reportFault(text("readInt: empty range [", min, ", ", max, "]"));
   const Position at = position();
   // Enough of a longer run to quote it; any run that long is no integer.
   const Run run = takeRun(MaxQuoted);
-  // A number the quick scan rejected for its range alone (followed by a
-  // blank, so all of it is data) is the run, and is not parsed again.
-  const Text255 range = text(" is out of range [", min, ", ", max, "]");
-  if (rangeRejected != 0) invalidAt(at, text("integer ", run.bytes) + range);
+  // One scan of the run decides. The quick scan's verdict is not handed
+  // here: a word may end at a byte that is no blank (a NUL), where it sees
+  // none, and carrying even its length out of the quick path costs a
+  // validator's loop an instruction a number.
   const tokens::ScannedInteger scanned =
       run.whole ? tokens::scanInteger(run.bytes) : tokens::ScannedInteger{false, 0};
   if (!scanned.valid) malformed(at, "an integer", run);
-  if (scanned.value < min || scanned.value > max) invalidAt(at, text("integer ", run.bytes) + range);
+  if (scanned.value < min || scanned.value > max)
+    invalidAt(at, text("integer ", run.bytes, " is out of range [", min, ", ", max, "]"));
   return scanned.value;
 }
 
