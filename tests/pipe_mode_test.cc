@@ -222,47 +222,62 @@ struct Case {
   std::vector<Step> steps;
 };
 
+// A stream in pipe mode on a fresh pipe, over a platform that counts the
+// bytes it reads; put back as it was when it goes.
+struct PipeReader {
+  PipeReader() {
+    platform::installPlatform(pipePlatform);
+    if (::pipe(ends) != 0) std::abort();
+    StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe");
+  }
+  ~PipeReader() {
+    StreamInternals::reset(*stream);  // closes the pipe, frees the words held
+    platform::installPlatform(previous);
+  }
+  PipeReader(const PipeReader&) = delete;
+  PipeReader& operator=(const PipeReader&) = delete;
+
+  // Tells the writer that `count` reads have returned; the bytes read by then.
+  std::size_t answered(std::size_t count) {
+    const std::lock_guard<std::mutex> lock(progress.mutex);
+    progress.answers = count;
+    progress.changed.notify_all();
+    return progress.bytesRead;
+  }
+
+  Progress progress;
+  PipePlatform pipePlatform{progress};
+  platform::Platform& previous = platform::platform();
+  int ends[2] = {-1, -1};  // read, write
+  std::unique_ptr<InputStream> stream = std::make_unique<InputStream>();
+};
+
 // The steps in order over `data`, fed a byte at a time: each byte is written
 // only once the reader has read the one before, so every read of the pipe
 // takes one byte, and after the byte that completes a step the writer waits
 // for that step's answer before it sends more.
 void expectSteps(const Case& c) {
   SCOPED_TRACE(std::string(c.name));
-  Progress progress;
-  PipePlatform pipePlatform(progress);
-  platform::Platform& previous = platform::platform();
-  platform::installPlatform(pipePlatform);
-  int ends[2];
-  ASSERT_EQ(0, ::pipe(ends));
-  auto stream = std::make_unique<InputStream>();
-  StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe");
-
+  PipeReader pipe;
+  Progress& progress = pipe.progress;
   std::thread writer([&] {
     std::size_t step = 0;
     for (std::size_t i = 0; i < c.data.size(); ++i) {
-      if (::write(ends[1], &c.data[i], 1) != 1) std::abort();
+      if (::write(pipe.ends[1], &c.data[i], 1) != 1) std::abort();
       for (; step < c.steps.size() && c.steps[step].complete == i + 1; ++step) {
         progress.waitFor([&] { return progress.answers > step; }, "an answer");
       }
       progress.waitFor([&] { return progress.bytesRead > i; }, "a byte to be read");
     }
-    ::close(ends[1]);
+    ::close(pipe.ends[1]);
   });
   for (std::size_t k = 0; k < c.steps.size(); ++k) {
-    const std::string got = c.steps[k].read(*stream);
-    std::size_t bytesRead = 0;
-    {
-      const std::lock_guard<std::mutex> lock(progress.mutex);
-      bytesRead = progress.bytesRead;
-      progress.answers = k + 1;
-      progress.changed.notify_all();
-    }
+    const std::string got = c.steps[k].read(*pipe.stream);
+    const std::size_t bytesRead = pipe.answered(k + 1);
     EXPECT_EQ(c.steps[k].expected, got) << "step " << k;
     EXPECT_EQ(c.steps[k].complete, bytesRead) << "step " << k << ": bytes read when it returned";
   }
   writer.join();
-  StreamInternals::reset(*stream);  // closes the pipe, frees the words held
-  platform::installPlatform(previous);
 }
 
 TEST(PipeModeTest, EveryReadReturnsOnceItsDelimiterHasCome) {
@@ -292,33 +307,19 @@ TEST(PipeModeTest, EveryReadReturnsOnceItsDelimiterHasCome) {
 // The whole message comes in one write and the writer sends nothing more
 // until it has every answer: no read may wait for a byte past its own.
 TEST(PipeModeTest, AReadWhoseDelimiterHasComeReturnsWithoutMoreInput) {
-  Progress progress;
-  PipePlatform pipePlatform(progress);
-  platform::Platform& previous = platform::platform();
-  platform::installPlatform(pipePlatform);
-  int ends[2];
-  ASSERT_EQ(0, ::pipe(ends));
-  auto stream = std::make_unique<InputStream>();
-  StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe");
+  PipeReader pipe;
   constexpr std::string_view Message = "3 apples\r\n";
-  ASSERT_EQ(static_cast<ssize_t>(Message.size()), ::write(ends[1], Message.data(), Message.size()));
+  ASSERT_EQ(static_cast<ssize_t>(Message.size()), ::write(pipe.ends[1], Message.data(), Message.size()));
   std::thread writer([&] {
-    progress.waitFor([&] { return progress.answers == 1; }, "the answer");
-    ::close(ends[1]);
+    pipe.progress.waitFor([&] { return pipe.progress.answers == 1; }, "the answer");
+    ::close(pipe.ends[1]);
   });
-  EXPECT_EQ(3, stream->readInt(0, 10));
-  EXPECT_EQ("apples", stream->readWord());
-  stream->skipLine();
-  {
-    const std::lock_guard<std::mutex> lock(progress.mutex);
-    EXPECT_EQ(Message.size(), progress.bytesRead);
-    progress.answers = 1;
-    progress.changed.notify_all();
-  }
+  EXPECT_EQ(3, pipe.stream->readInt(0, 10));
+  EXPECT_EQ("apples", pipe.stream->readWord());
+  pipe.stream->skipLine();
+  EXPECT_EQ(Message.size(), pipe.answered(1));
   writer.join();
-  EXPECT_TRUE(stream->seekEnd());
-  StreamInternals::reset(*stream);  // closes the pipe, frees the words held
-  platform::installPlatform(previous);
+  EXPECT_TRUE(pipe.stream->seekEnd());
 }
 
 #endif  // !defined(_WIN32)
