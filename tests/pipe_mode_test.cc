@@ -65,7 +65,11 @@ std::string transcriptOf(InputStream& in, std::string_view script) {
       default:
         break;
     }
-    out += "|" + std::to_string(in.line()) + "/" + std::to_string(in.lastLine()) + " ";
+    out += '|';
+    out += std::to_string(in.line());
+    out += '/';
+    out += std::to_string(in.lastLine());
+    out += ' ';
   }
   return out;
 }
