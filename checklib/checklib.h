@@ -256,15 +256,26 @@ class InputStream {
   void bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName);
 
   // Loads the next byte into current_ (EndMarker at the end of data); a read
-  // error fails the stream.
+  // error fails the stream. In pipe mode, with nothing buffered, advance()
+  // leaves it unloaded, for a call that consumes a delimiter;
+  // advanceLoading() loads it, for a scan that needs the byte anyway.
   void advance() {
     if (file_.bufferedSize() != 0) {
       current_ = file_.takeByte();
       return;
     }
-    advanceOverRefill();
+    advanceOverRefill(false);
   }
-  void advanceOverRefill();
+  void advanceLoading() {
+    if (file_.bufferedSize() != 0) {
+      current_ = file_.takeByte();
+      return;
+    }
+    advanceOverRefill(true);
+  }
+  void advanceOverRefill(bool loading);
+  // Consumes one CR LF, lone CR or LF at the look-ahead, if one is there.
+  void takeLineEnd();
   std::uint8_t nextCharOverRefill();
   // In pipe mode, with nothing buffered, a consumed byte leaves the
   // look-ahead unloaded: current_ is then a blank that stands for it (so

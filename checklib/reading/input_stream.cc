@@ -70,11 +70,11 @@ void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole,
   loadAfterRefill();
 }
 
-void InputStream::advanceOverRefill() {
+void InputStream::advanceOverRefill(bool loading) {
   // Every buffered byte is consumed now, and the refill replaces them.
   if (lastWordEnd_ != NoWordEnd) settleLastWord();
   countLineEnds(file_.buffered());
-  if (pipe_) {
+  if (pipe_ && !loading) {
     // A pipe's next byte may be sent only once the reader has answered what
     // came before it: it is read when a read asks for it.
     current_ = UnloadedLookAhead;
@@ -204,10 +204,7 @@ Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
   const CharSet skipped = dataBytes(skip);
   const CharSet stopping = dataBytes(stop);
   loadLookAhead();
-  while (!atEnd() && skipped.contains(current_)) {
-    advance();
-    loadLookAhead();
-  }
+  while (!atEnd() && skipped.contains(current_)) advanceLoading();
   if (atEnd()) failIfNeverOpened();
   if (atEnd() && !stop.contains(EndMarker)) {
     streamFail(ResultCode::PresentationError, "Unexpected end-of-file");
@@ -224,21 +221,21 @@ Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
     while (taken < room && !stopping.contains(run[taken])) ++taken;
     text.append(std::string_view(reinterpret_cast<const char*>(run), taken));
     file_.consume(taken);
-    advance();
-    loadLookAhead();
+    advanceLoading();
   }
   return text;
 }
 
 template <typename Skipped>
 void InputStream::skipWhile(Skipped skipped) {
-  for (loadLookAhead(); !atEnd() && skipped(current_); loadLookAhead()) {
+  loadLookAhead();
+  while (!atEnd() && skipped(current_)) {
     const std::uint8_t* run = file_.buffered();
     const std::size_t size = file_.bufferedSize();
     std::size_t taken = 0;
     while (taken < size && skipped(run[taken])) ++taken;
     file_.consume(taken);
-    advance();
+    advanceLoading();
   }
 }
 
@@ -254,12 +251,17 @@ bool InputStream::seekEndOverBlanks() {
 }
 
 void InputStream::skipLine() {
-  for (loadLookAhead(); !atEnd() && current_ != '\n' && current_ != '\r'; loadLookAhead()) advance();
+  loadLookAhead();
+  while (!atEnd() && current_ != '\n' && current_ != '\r') advanceLoading();
+  takeLineEnd();
+}
+
+void InputStream::takeLineEnd() {
   // In a pipe, the byte after the line end is not waited for: a LF after a
   // CR that ends what has come so far is taken when it comes.
   if (current_ == '\r') {
     advance();
-    if (lookAheadUnloaded()) {
+    if (lookAheadUnloaded()) [[unlikely]] {
       lfAfterCr_ = true;
       return;
     }
@@ -269,7 +271,8 @@ void InputStream::skipLine() {
 
 Text255 InputStream::readLine() {
   Text255 text = readUntil(CharSet{}, LineEnds);
-  skipLine();
+  // Stopped at a line end, or at the end of data.
+  takeLineEnd();
   return text;
 }
 
