@@ -44,7 +44,7 @@ namespace checklib::protocol {
 
 namespace {
 
-constexpr platform::DataEnd FilesEnd = platform::DataEnd::AtMarker;
+constexpr reading::DataEnd FilesEnd = reading::DataEnd::AtMarker;
 
 constexpr std::string_view UsageText =
     "Program must be run with the following arguments: "

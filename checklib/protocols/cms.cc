@@ -19,7 +19,7 @@ namespace {
 
 constexpr int FailExit = 1;
 
-constexpr platform::DataEnd FilesEnd = platform::DataEnd::AtPhysicalEnd;
+constexpr reading::DataEnd FilesEnd = reading::DataEnd::AtPhysicalEnd;
 
 constexpr std::string_view UsageText =
     "Program must be run with the following arguments: "
