@@ -472,8 +472,7 @@ inline const std::terminate_handler previousTerminateHandler = installTerminateR
 }  // namespace detail
 #endif
 
-// Letters a to z upper-cased; every other byte unchanged.
-Text255 upperAscii(Text255 text);
+// upperAscii(text), Letters a to z upper-cased, is textutil's.
 // Upper-cased as the run's texts are encoded: with code page 866 as
 // upperCase866 does (Cyrillic too), with UTF-8 the letters a to z only.
 Text255 upperCase(const Text255& text);
