@@ -25,8 +25,8 @@
 #include <type_traits>       // what text() takes
 #include <vector>            // readInts()
 
-#include "checklib/reading/text_file.h"  // the stream's buffer, held in the stream for the inline reads
-#include "textutil/textutil.h"   // Text255, TextEncoding
+#include "checklib/reading/byte_source.h"  // the stream's buffer, held in the stream for the inline reads
+#include "textutil/textutil.h"             // Text255, TextEncoding
 
 namespace checklib {
 
@@ -109,13 +109,17 @@ class InputStream {
   std::uint8_t currentChar() const { return current_; }
   // Consumes the look-ahead and returns it; EndMarker at the end of data.
   std::uint8_t nextChar() {
-    std::uint8_t taken = current_;
-    if (taken != EndMarker || !ended_) advance();
-    return taken;
+    // The end of data, like a refill, leaves nothing buffered.
+    if (file_.bufferedSize() != 0) [[likely]] {
+      const std::uint8_t taken = current_;
+      current_ = file_.takeByte();
+      return taken;
+    }
+    return nextCharOverRefill();
   }
   // Without a branch: seekEnd() ends with it, and a branch there costs a
   // loop of readInt() calls an instruction a number.
-  bool atEnd() const { return (current_ == EndMarker) & ended_; }
+  bool atEnd() const { return (current_ == EndMarker) & unloaded_; }
 
   // Reports a failure of this stream and ends the run: the contestant's
   // output gets `code`, the test input and the jury answer a Fail with the
@@ -207,7 +211,7 @@ class InputStream {
   // The unconsumed bytes already in memory, the look-ahead first; empty at
   // the end of data. For checkers that decide many lines at once.
   std::span<const std::uint8_t> window() const {
-    if (atEnd()) return {};
+    if (unloaded_) return {};
     return {file_.buffered() - 1, file_.bufferedSize() + 1};
   }
   // Consumes the first n bytes of window(). n == 0 does nothing; n beyond
@@ -224,19 +228,46 @@ class InputStream {
 
   // Binds the stream as open() does; `shownName` must outlive the stream.
   void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
+  // The same for a pipe's end, read in pipe mode (see StreamInternals).
+  void openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName);
   // Takes the outcome of opening file_ and loads the first byte.
   void bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName);
 
   // Loads the next byte into current_ (EndMarker at the end of data); a read
-  // error fails the stream.
+  // error fails the stream. In pipe mode, with nothing buffered, advance()
+  // leaves it unloaded, for a call that consumes a delimiter;
+  // advanceLoading() loads it, for a scan that needs the byte anyway.
   void advance() {
     if (file_.bufferedSize() != 0) {
       current_ = file_.takeByte();
       return;
     }
-    advanceOverRefill();
+    advanceOverRefill(false);
   }
-  void advanceOverRefill();
+  void advanceLoading() {
+    if (file_.bufferedSize() != 0) {
+      current_ = file_.takeByte();
+      return;
+    }
+    advanceOverRefill(true);
+  }
+  void advanceOverRefill(bool loading);
+  // Consumes one CR LF, lone CR or LF at the look-ahead, if one is there.
+  void takeLineEnd();
+  std::uint8_t nextCharOverRefill();
+  // In pipe mode, with nothing buffered, a consumed byte leaves the
+  // look-ahead unloaded: current_ is then a blank that stands for it (so
+  // that seekEnd() and readInt() leave their quick paths), and every call
+  // that reads it loads it first.
+  static constexpr std::uint8_t UnloadedLookAhead = ' ';
+  bool lookAheadUnloaded() const { return unloaded_ && current_ != EndMarker; }
+  void loadLookAhead() {
+    if (lookAheadUnloaded()) [[unlikely]] {
+      loadAfterRefill();
+    }
+  }
+  // Refills the buffer and loads the look-ahead from it, or EndMarker.
+  void loadAfterRefill();
   // Consumes bytes while `skipped(byte)` holds, a buffer's run at a time.
   template <typename Skipped>
   void skipWhile(Skipped skipped);
@@ -257,9 +288,11 @@ class InputStream {
   // The next word for readWord/readInt/readReal; `expected` names what is
   // sought in the messages.
   std::string_view takeWord(std::string_view expected);
-  // readInt for what its quick path leaves: words at buffer edges, and every
-  // failure.
-  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
+  // readInt for what its quick path leaves (words at buffer edges, and every
+  // failure), with the length of the integer the quick scan found, 0 where
+  // it found none. Not its value, nor the scan's struct: the quick path
+  // would then work them out for every number, used or not.
+  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength);
   [[noreturn]] void integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
                                       std::int64_t max) const;
   [[noreturn]] void outOfRange(std::string_view kind, std::string_view name, std::string_view word,
@@ -281,19 +314,26 @@ class InputStream {
   void failIfNeverOpened() const;
   bool neverOpened() const { return countedTo_ == nullptr; }
   [[noreturn]] void malformed(std::string_view expected, std::string_view word) const;
-  bool holdLongWord(std::size_t size);
-  // A word or line that goes on past the buffer, `length` bytes of it in
-  // window(), copied into the long word's memory a buffer at a time, each
-  // later buffer's part measured by `runLength`; `what` names it in the
-  // messages ("line L: word longer than N bytes").
-  using RunLength = std::size_t (*)(std::span<const std::uint8_t> bytes);
-  std::string_view copyAcrossBuffers(std::size_t length, RunLength runLength, std::string_view what);
-  bool holdInts(std::size_t size);
+  // The stream as the token layer's takeRun reads it (read_tokens.cc).
+  struct RunSource;
+  // A word or line taken by takeRun, `what` naming it in the messages
+  // ("line L: word longer than N bytes").
+  template <typename InRun>
+  std::string_view takeRun(InRun inRun, bool inPlace, std::string_view what);
+  // Room for `size` of the `count` integers of readInts(); false when memory
+  // runs out.
+  bool holdInts(std::size_t size, std::size_t count);
 
   std::uint8_t current_ = EndMarker;  // the next unconsumed byte, or EndMarker
-  // Whether the data is exhausted; tested only when current_ is EndMarker,
-  // which a data byte may be too where 0x1A is data.
-  bool ended_ = true;
+  // Whether current_ holds no byte of the data: at the end of data (current_
+  // EndMarker, which a data byte may be too where 0x1A is data), or in pipe
+  // mode before a read loads the look-ahead (current_ UnloadedLookAhead).
+  bool unloaded_ = true;
+  // Pipe mode: nothing is read past a delimiter until a read asks for it.
+  bool pipe_ = false;
+  // Pipe mode: skipLine() took a CR as the look-ahead was unloaded; a LF
+  // that comes next is that line end's, and is consumed as it is loaded.
+  bool lfAfterCr_ = false;
   bool opened_ = false;
   // The name messages quote: a view of the process arguments when start-up
   // opened the stream, else of nameCopy_; copied into a text only for a
@@ -325,7 +365,7 @@ class InputStream {
   // Last, its buffer at the end of the object: a scan that read past the
   // buffer's padding would leave the stream, where the address sanitizer
   // sees it, rather than land in the stream's own members.
-  platform::TextFile file_;
+  reading::ByteSource file_;
 };
 
 extern InputStream inputFile;
@@ -477,8 +517,7 @@ inline const std::terminate_handler previousTerminateHandler = installTerminateR
 }  // namespace detail
 #endif
 
-// Letters a to z upper-cased; every other byte unchanged.
-Text255 upperAscii(Text255 text);
+// upperAscii(text), Letters a to z upper-cased, is textutil's.
 // Upper-cased as the run's texts are encoded: with code page 866 as
 // upperCase866 does (Cyrillic too), with UTF-8 the letters a to z only.
 Text255 upperCase(const Text255& text);

@@ -17,22 +17,21 @@
 #ifndef CHECKLIB_VALIDATOR_H_
 #define CHECKLIB_VALIDATOR_H_
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
-#include <vector>
+#include <cstddef>      // std::size_t
+#include <cstdint>      // the fixed-width integers
+#include <string_view>  // words and messages
+#include <vector>       // readInts()
 
-#include "checklib/checklib.h"  // Text255 and text() for messages
-#include "platform/platform.h"    // the file handle
+#include "checklib/checklib.h"             // Text255 and text() for messages, the word limit
+#include "checklib/reading/byte_source.h"  // the buffer, held in the validator for the inline reads
 
 namespace checklib {
 
 class Validator {
  public:
   // The longest word or real number taken, whatever limit a caller of
-  // readWord gives.
-  static constexpr std::size_t MaxWordLength = std::size_t{1} << 24;
+  // readWord gives: the streams' limit, one for every reader.
+  static constexpr std::size_t MaxWordLength = InputStream::MaxWordLength;
 
   constexpr Validator() = default;
   Validator(const Validator&) = delete;
@@ -84,45 +83,37 @@ class Validator {
   // Where the next unread byte is: its line (one more than the line ends
   // read) and its column, both from 1, in bytes.
   std::uint64_t line() const { return line_; }
-  std::uint64_t column() const { return offset() - lineStart_ + 1; }
+  std::uint64_t column() const { return source_.offset() - lineStart_ + 1; }
 
  private:
   friend class ValidatorInternals;
-
-  static constexpr std::size_t BufferSize = std::size_t{1} << 16;
-  // Bytes before the data and after the buffer that the integer scan may
-  // read; never data. Those before stay zero.
-  static constexpr std::size_t ReadBehind = 16;
-  static constexpr std::size_t ReadAhead = 32;
-  // Written after the last byte of the data in the buffer.
-  static constexpr std::uint8_t Sentinel = 0;
 
   struct Run {
     std::string_view bytes;
     bool whole;  // false: the run goes on past the limit asked for
   };
 
-  // The buffer's data, from its first byte; data()[end_] is the sentinel.
-  const std::uint8_t* data() const { return buffer_.data() + ReadBehind; }
-  std::uint64_t offset() const { return base_ + next_; }
   void startLine() {
     ++line_;
-    lineStart_ = offset();
+    lineStart_ = source_.offset();
   }
 
-  // Binds the reader to an open file, read from its first byte.
-  void attach(platform::FileHandle file);
+  // Binds the reader to an open file (the standard input), read from its
+  // first byte to its physical end.
+  void attach(std::intptr_t file);
   // True once the data is exhausted; reads the next chunk when the buffer is
   // consumed. A read error is the system's fault and ends the run.
-  bool atEndOfData() { return next_ == end_ && !refill(); }
-  bool refill();
+  bool atEndOfData();
   // The run of word bytes from the next byte on, at most `limit` of them,
-  // consumed.
+  // consumed, by the token layer's takeRun over RunSource.
+  struct RunSource;
   Run takeRun(std::size_t limit);
   // What stands at the next byte, for a message: the end of data, the word
   // there, or the one byte.
   Text255 found();
 
+  // readInt for what its quick path leaves: buffer edges, the end of data,
+  // and every failure, decided by one scan of the run.
   std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
   // An integer of readInts(count, min, max, name), the `index`-th.
   std::int64_t readNamedInt(std::string_view name, std::size_t index, std::int64_t min, std::int64_t max);
@@ -140,17 +131,10 @@ class Validator {
   // For a run that is not the `what` sought: the run quoted, or what stands
   // there when the run is empty.
   [[noreturn]] void malformed(Position at, std::string_view what, const Run& run);
-  bool holdWord(std::size_t size);
   // Room for `size` integers of readInts(count, ...): false when memory runs
   // out.
   bool holdInts(std::size_t size, std::size_t count);
 
-  platform::FileHandle file_ = 0;
-  bool attached_ = false;
-  bool dataEnded_ = false;  // the physical end was met; never read again
-  std::size_t next_ = 0;    // the next unread byte of the buffer
-  std::size_t end_ = 0;     // the buffer's data bytes
-  std::uint64_t base_ = 0;  // the file offset of the buffer's first byte
   std::uint64_t line_ = 1;
   std::uint64_t lineStart_ = 0;  // the file offset of the line's first byte
   // A run that crosses a buffer edge, copied.
@@ -159,7 +143,9 @@ class Validator {
   // The integers of readInts(), before they are handed out.
   std::int64_t* ints_ = nullptr;
   std::size_t intsCapacity_ = 0;
-  std::array<std::uint8_t, ReadBehind + BufferSize + ReadAhead> buffer_{};
+  // Last, its buffer at the end of the object, where the address sanitizer
+  // sees a scan that reads past the padding.
+  reading::ByteSource source_;
 };
 
 // Installs the system's platform over the process's arguments, opens

@@ -299,7 +299,7 @@ expected_files=(
   include/checklib/checklib/detail/quick_scan.h
   include/checklib/checklib/detail/validator_inline.h
   include/checklib/checklib/random.h
-  include/checklib/checklib/reading/text_file.h
+  include/checklib/checklib/reading/byte_source.h
   include/checklib/checklib/validator.h
   include/checklib/platform/platform.h
   include/checklib/textutil/textutil.h
@@ -342,7 +342,7 @@ pass "installed files"
 # The one archive holds every unit of the library; the consumers below link
 # nothing else.
 ar t "$prefix/$archive" | sort >"$work/members"
-for unit in platform_posix text_file textutil finish input_stream start_up; do
+for unit in platform_posix byte_source textutil finish input_stream start_up; do
   grep -qx "$unit.cc.o" "$work/members" || fail "libchecklib.a lacks $unit: $(tr '\n' ' ' <"$work/members")"
 done
 pass "libchecklib.a holds platform, textutil and checklib"

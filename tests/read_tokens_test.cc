@@ -181,7 +181,7 @@ TEST_F(ReadTokensTest, ReadIntNeverTakesBytesLeftBeyondTheData) {
 // stream, a read past the padding would leave the object, which the
 // sanitizer build reports.
 TEST_F(ReadTokensTest, ReadIntNearTheEndOfAFullBuffer) {
-  constexpr std::size_t Buffer = platform::TextFile::BufferSize;
+  constexpr std::size_t Buffer = reading::ByteSource::BufferSize;
   constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
   const std::string_view words[] = {"7",        "-7",           "1234567",           "12345678",
@@ -215,7 +215,7 @@ TEST_F(ReadTokensTest, ReadIntNearTheEndOfAFullBuffer) {
 // buffer or leave it short, with the numbers at every alignment to the
 // buffer's edges.
 TEST_F(ReadTokensTest, ReadIntAcrossEveryBufferEdge) {
-  constexpr std::size_t Buffer = platform::TextFile::BufferSize;
+  constexpr std::size_t Buffer = reading::ByteSource::BufferSize;
   for (const std::string_view number : {"1234567 ", "-123456\n", "123456789012345678\r\n"}) {
     for (std::size_t shift = 0; shift < number.size(); ++shift) {
       std::string data(shift, ' ');
@@ -326,20 +326,26 @@ TEST(ReadTokensFailureTest, ReadIntRefusesEveryOtherForm) {
                                         "18446744073709551616",
                                         "99999999999999999999",
                                         "00000000000000000000001"};
+  // Three blanks before the word take it past the quick scan, two not;
+  // padded, the scan's verdict stands without a second parse.
   for (std::string_view word : malformed) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
       for (std::string_view padding : {"", "                              "}) {
-        SCOPED_TRACE(std::string(word) + ", chunk " + std::to_string(chunk) +
-                     (padding.empty() ? "" : ", padded"));
-        const std::string data = "12\n\n " + std::string(word) + " 5\n" + std::string(padding);
-        const Report report = readToExit(data, StreamRole::Output, chunk, [](InputStream& s) {
-          s.readInt(0, 100);
-          s.readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
-        });
-        EXPECT_EQ(2, report.exitCode);
-        // 0xFF, a no-break space in code page 866, is quoted as a code.
-        const std::string shown = word == "\3771" ? "\\xFF1" : std::string(word);
-        EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + shown + "\""), report.console);
+        for (std::string_view before : {"12\n\n ", "12\n\n"}) {
+          SCOPED_TRACE(std::string(word) + ", chunk " + std::to_string(chunk) +
+                       (padding.empty() ? "" : ", padded") + ", " + std::to_string(before.size() - 2) +
+                       " blanks");
+          const std::string data = std::string(before) + std::string(word) + " 5\n" + std::string(padding);
+          const Report report = readToExit(data, StreamRole::Output, chunk, [](InputStream& s) {
+            s.readInt(0, 100);
+            s.readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+          });
+          EXPECT_EQ(2, report.exitCode);
+          // 0xFF, a no-break space in code page 866, is quoted as a code.
+          const std::string shown = word == "\3771" ? "\\xFF1" : std::string(word);
+          EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + shown + "\""),
+                    report.console);
+        }
       }
     }
   }
@@ -553,7 +559,7 @@ TEST(ReadTokensFailureTest, ReadRealRefusesEveryOtherForm) {
 // Words of every length around the buffer size end up whole, wherever the
 // chunks and the buffer split them.
 TEST_F(ReadTokensTest, ReadWordReturnsWordsOfAnyLength) {
-  const std::size_t buffer = platform::TextFile::BufferSize;
+  const std::size_t buffer = reading::ByteSource::BufferSize;
   const std::size_t lengths[] = {1, 255, 256, buffer - 1, buffer, buffer + 1, 3 * buffer + 5, 10'000'000};
   for (std::size_t length : lengths) {
     for (std::size_t chunk : {std::size_t{4096}, std::size_t{65535}, buffer}) {

@@ -29,10 +29,10 @@ constexpr std::uint64_t eachByte(std::uint8_t b) { return b * (~std::uint64_t{0}
 // on a little-endian machine eight are looked at a time for one at or below
 // it (Mycroft's test for a byte below a value: the lowest flagged byte is
 // exact), which is then tested. The words read may go past the window's
-// end: the stream's buffer has TextFile::ReadAhead readable bytes after its
+// end: the stream's buffer has ByteSource::ReadAhead readable bytes after its
 // data, and what lies there is never taken.
 std::size_t tokenEnd(std::span<const std::uint8_t> bytes, std::size_t from) {
-  static_assert(sizeof(std::uint64_t) <= checklib::platform::TextFile::ReadAhead);
+  static_assert(sizeof(std::uint64_t) <= checklib::reading::ByteSource::ReadAhead);
   const std::uint8_t* const data = bytes.data();
   std::size_t at = from;
   if constexpr (std::endian::native == std::endian::little) {

@@ -31,12 +31,13 @@ inline bool InputStream::seekEnd() {
   // they are taken here, words being read past the data into the buffer's
   // padding where they reach it, and kept only if the blank after them is
   // data (which at the end of data, EndMarker the look-ahead, nothing is). A
-  // buffer edge or any doubt goes to the general path, which reads the word
-  // again and reports what is wrong. The scan reads from the look-ahead (one
+  // buffer edge or any doubt goes to the general path, which reports what is
+  // wrong from what the scan found where that is all data, and reads the
+  // word once more only where it is not. The scan reads from the look-ahead (one
   // byte before buffered()), past up to two blanks, QuickIntegerRoom bytes
   // on, and QuickIntegerBehind before that.
-  static_assert(platform::TextFile::ReadBehind >= 1 + detail::QuickIntegerBehind);
-  static_assert(platform::TextFile::ReadAhead >= 1 + detail::QuickIntegerRoom);
+  static_assert(reading::ByteSource::ReadBehind >= 1 + detail::QuickIntegerBehind);
+  static_assert(reading::ByteSource::ReadAhead >= 1 + detail::QuickIntegerRoom);
   const std::uint8_t* const start = file_.buffered() - 1;
   std::size_t blanks = 0;
   if (detail::isBlankByte(current_)) blanks = detail::isBlankByte(start[1]) ? 2 : 1;
@@ -47,7 +48,7 @@ inline bool InputStream::seekEnd() {
     lastWordEnd_ = file_.position();
     return quick.value;
   }
-  return readIntInGeneral(min, max);
+  return readIntInGeneral(min, max, quick.length);
 }
 
 inline void InputStream::skipBytes(std::size_t n) {

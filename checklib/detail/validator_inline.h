@@ -13,14 +13,15 @@ namespace checklib {
 
 [[gnu::always_inline]] inline std::int64_t Validator::readInt(std::int64_t min, std::int64_t max) {
   // A number whole in the buffer and followed there by a blank is taken
-  // straight from it; the byte after the data is a sentinel that is neither
-  // a digit nor a blank, so the scan never takes bytes that are not data. A
-  // buffer edge, the end of data or any doubt goes to the general path,
-  // which reads the number again and reports what is wrong.
-  static_assert(ReadBehind >= detail::QuickIntegerBehind && ReadAhead >= detail::QuickIntegerRoom);
-  const detail::QuickInteger quick = detail::quickInteger(data() + next_, min, max);
+  // straight from it; the byte after the data is the byte source's sentinel,
+  // neither a digit nor a blank, so the scan never takes bytes that are not
+  // data. A buffer edge, the end of data or any doubt goes to the general
+  // path, which reports what is wrong.
+  static_assert(reading::ByteSource::ReadBehind >= detail::QuickIntegerBehind &&
+                reading::ByteSource::ReadAhead >= detail::QuickIntegerRoom);
+  const detail::QuickInteger quick = detail::quickInteger(source_.buffered(), min, max);
   if (quick.taken) [[likely]] {
-    next_ += quick.length;
+    source_.consume(quick.length);
     return quick.value;
   }
   return readIntInGeneral(min, max);
@@ -29,16 +30,16 @@ namespace checklib {
 inline void Validator::readSpace() {
   // The sentinel after the data is no space: at the end of the buffer the
   // test fails and the general path refills.
-  if (data()[next_] == ' ') [[likely]] {
-    ++next_;
+  if (*source_.buffered() == ' ') [[likely]] {
+    source_.consume(1);
     return;
   }
   readSeparatorInGeneral(' ');
 }
 
 inline void Validator::readLineEnd() {
-  if (data()[next_] == '\n') [[likely]] {
-    ++next_;
+  if (*source_.buffered() == '\n') [[likely]] {
+    source_.consume(1);
     startLine();
     return;
   }

@@ -6,6 +6,7 @@
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/reading/line_feeds.h"
 #include "checklib/verdict/run_settings_internal.h"
+#include "platform/platform.h"
 
 namespace checklib {
 
@@ -24,14 +25,22 @@ void InputStream::open(std::string_view fileName, StreamRole streamRole, std::st
 }
 
 void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName) {
+  pipe_ = false;
   bindOpened(file_.open(fileName, runSettings.dataEnd), streamRole, shownName);
+}
+
+void InputStream::openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName) {
+  pipe_ = true;
+  file_.attach(handle, runSettings.dataEnd);
+  bindOpened(platform::OpenStatus::Ok, streamRole, shownName);
 }
 
 void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName) {
   name_ = shownName;
   role_ = streamRole;
   current_ = EndMarker;
-  ended_ = true;
+  unloaded_ = true;
+  lfAfterCr_ = false;
   if (longWord_ != nullptr) StreamInternals::releaseLongWord(*this);
   opened_ = status == platform::OpenStatus::Ok;
   countedTo_ = file_.buffered();
@@ -51,24 +60,61 @@ void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole,
     if (status != platform::OpenStatus::Absent) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
     return;
   }
-  current_ = ' ';  // anything but EndMarker, so that advance() loads the first byte
-  ended_ = false;
-  advance();
+  // The first byte is loaded now, or in a pipe when a read asks for it.
+  current_ = UnloadedLookAhead;
+  if (pipe_) return;
+  unloaded_ = false;
+  loadAfterRefill();
 }
 
-void InputStream::advanceOverRefill() {
+void InputStream::advanceOverRefill(bool loading) {
   // Every buffered byte is consumed now, and the refill replaces them.
   if (lastWordEnd_ != NoWordEnd) settleLastWord();
   countLineEnds(file_.buffered());
-  if (file_.atEnd()) {
-    if (file_.failed()) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
-    current_ = EndMarker;
-    ended_ = true;
-    countedTo_ = file_.buffered();
+  if (pipe_ && !loading) {
+    // A pipe's next byte may be sent only once the reader has answered what
+    // came before it: it is read when a read asks for it.
+    current_ = UnloadedLookAhead;
+    unloaded_ = true;
     return;
   }
+  loadAfterRefill();
+}
+
+void InputStream::loadAfterRefill() {
+  for (;;) {
+    if (file_.atEnd()) {
+      if (file_.failed()) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
+      current_ = EndMarker;
+      unloaded_ = true;
+      lfAfterCr_ = false;
+      countedTo_ = file_.buffered();
+      return;
+    }
+    countedTo_ = file_.buffered();
+    // The LF of a CR LF that skipLine() took is consumed, and counted later
+    // as the CR's line end.
+    if (lfAfterCr_) {
+      lfAfterCr_ = false;
+      if (*file_.buffered() == '\n') {
+        file_.consume(1);
+        if (file_.bufferedSize() == 0) {
+          countLineEnds(file_.buffered());
+          continue;
+        }
+      }
+    }
+    break;
+  }
   current_ = file_.takeByte();
-  countedTo_ = file_.buffered() - 1;
+  unloaded_ = false;
+}
+
+std::uint8_t InputStream::nextCharOverRefill() {
+  loadLookAhead();
+  const std::uint8_t taken = current_;
+  if (!atEnd()) advance();
+  return taken;
 }
 
 void InputStream::skipNothingOrFail(std::size_t n) const {
@@ -110,7 +156,8 @@ void InputStream::skipCountedBytes(std::size_t n, std::uint64_t lineEnds) {
 }
 
 std::uint64_t InputStream::line() const {
-  if (!atEnd()) countLineEnds(file_.buffered() - 1);
+  // An unloaded look-ahead leaves nothing buffered uncounted.
+  if (!unloaded_) countLineEnds(file_.buffered() - 1);
   // A CR last consumed ends a line unless the look-ahead is its LF.
   return lineEnds_ + (crPending_ && current_ != '\n' ? 2 : 1);
 }
@@ -153,7 +200,8 @@ void InputStream::streamFail(ResultCode code, const Text255& message) const {
 Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
   const CharSet skipped = dataBytes(skip);
   const CharSet stopping = dataBytes(stop);
-  while (!atEnd() && skipped.contains(current_)) advance();
+  loadLookAhead();
+  while (!atEnd() && skipped.contains(current_)) advanceLoading();
   if (atEnd()) failIfNeverOpened();
   if (atEnd() && !stop.contains(EndMarker)) {
     streamFail(ResultCode::PresentationError, "Unexpected end-of-file");
@@ -170,20 +218,21 @@ Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
     while (taken < room && !stopping.contains(run[taken])) ++taken;
     text.append(std::string_view(reinterpret_cast<const char*>(run), taken));
     file_.consume(taken);
-    advance();
+    advanceLoading();
   }
   return text;
 }
 
 template <typename Skipped>
 void InputStream::skipWhile(Skipped skipped) {
+  loadLookAhead();
   while (!atEnd() && skipped(current_)) {
     const std::uint8_t* run = file_.buffered();
     const std::size_t size = file_.bufferedSize();
     std::size_t taken = 0;
     while (taken < size && skipped(run[taken])) ++taken;
     file_.consume(taken);
-    advance();
+    advanceLoading();
   }
 }
 
@@ -199,14 +248,28 @@ bool InputStream::seekEndOverBlanks() {
 }
 
 void InputStream::skipLine() {
-  while (!atEnd() && current_ != '\n' && current_ != '\r') advance();
-  if (current_ == '\r') advance();
+  loadLookAhead();
+  while (!atEnd() && current_ != '\n' && current_ != '\r') advanceLoading();
+  takeLineEnd();
+}
+
+void InputStream::takeLineEnd() {
+  // In a pipe, the byte after the line end is not waited for: a LF after a
+  // CR that ends what has come so far is taken when it comes.
+  if (current_ == '\r') {
+    advance();
+    if (lookAheadUnloaded()) [[unlikely]] {
+      lfAfterCr_ = true;
+      return;
+    }
+  }
   if (current_ == '\n') advance();
 }
 
 Text255 InputStream::readLine() {
   Text255 text = readUntil(CharSet{}, LineEnds);
-  skipLine();
+  // Stopped at a line end, or at the end of data.
+  takeLineEnd();
   return text;
 }
 

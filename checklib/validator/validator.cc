@@ -1,67 +1,39 @@
 #include "checklib/validator.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <span>
-#include <system_error>
 
+#include "checklib/protocols/validator_protocol.h"
+#include "checklib/reading/tokens.h"
+#include "checklib/validator/validator_internal.h"
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/verdict/no_verdict_net.h"
-#include "checklib/reading/read_tokens_internal.h"
-#include "checklib/validator/validator_internal.h"
-#include "checklib/protocols/validator_protocol.h"
-#include "textutil/hex_digits.h"
+#include "platform/platform_internal.h"
 
 namespace checklib {
 
 namespace {
 
 // The bytes of a word or a number.
-bool isWordByte(std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr auto isWordByte = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
 
 // At most this many bytes of a word are quoted in a message, so that a long
 // one cannot crowd out the rest.
 constexpr std::size_t MaxQuoted = 32;
-// The longest integer: a sign and 19 digits.
-constexpr std::size_t MaxIntegerLength = 20;
 
 constexpr std::string_view EndOfData = "the end of data";
 
 // What the net says of a run that ended without readEnd() or fail().
 constexpr std::string_view ValidatorNoVerdictComment = "Validator ended without a verdict";
 
-// A byte as a message shows it: printable ASCII as itself, '"' and '\' with
-// a backslash, a tab, LF and CR as \t, \n and \r, any other byte as \xHH.
-void appendShown(Text255& shown, std::uint8_t byte) {
-  const auto plain = static_cast<char>(byte);
-  if (byte == '"' || byte == '\\') {
-    const char escaped[] = {'\\', plain};
-    shown.append(std::string_view(escaped, 2));
-  } else if (byte >= 0x20 && byte <= 0x7E) {
-    shown.append(std::string_view(&plain, 1));
-  } else if (byte == '\t') {
-    shown.append(std::string_view("\\t"));
-  } else if (byte == '\n') {
-    shown.append(std::string_view("\\n"));
-  } else if (byte == '\r') {
-    shown.append(std::string_view("\\r"));
-  } else {
-    const char escaped[] = {'\\', 'x', HexDigits[byte >> 4], HexDigits[byte & 15]};
-    shown.append(std::string_view(escaped, 4));
-  }
-}
-
-// The bytes in double quotes, the first MaxQuoted of them; "..." after the
-// quotes says that more followed.
+// The bytes in double quotes, the first MaxQuoted of them, as plain ASCII
+// (printable bytes as themselves, '"' and '\' with a backslash, a tab, LF
+// and CR as \t, \n and \r, any other byte as \xHH); "..." after the quotes
+// says that more followed.
 Text255 quoted(std::string_view bytes, bool more) {
   Text255 shown("\"");
-  for (const char c : bytes.substr(0, MaxQuoted)) appendShown(shown, static_cast<std::uint8_t>(c));
+  tokens::appendShown(shown, bytes, tokens::ValidatorQuoting, Text255::MaxLength, MaxQuoted);
   shown.append(std::string_view("\""));
   if (more || bytes.size() > MaxQuoted) shown.append(std::string_view("..."));
   return shown;
@@ -69,61 +41,10 @@ Text255 quoted(std::string_view bytes, bool more) {
 
 // A word of printable bytes, unquoted, cut as quoted() cuts.
 Text255 shownWord(std::string_view word) {
-  Text255 shown(word.substr(0, MaxQuoted));
+  Text255 shown;
+  tokens::appendShown(shown, word, tokens::ValidatorQuoting, Text255::MaxLength, MaxQuoted);
   if (word.size() > MaxQuoted) shown.append(std::string_view("..."));
   return shown;
-}
-
-std::size_t digitsFrom(std::string_view word, std::size_t at) {
-  std::size_t end = at;
-  while (end < word.size() && isDigit(word[end])) ++end;
-  return end - at;
-}
-
-bool parseInteger(std::string_view word, std::int64_t& value) {
-  const bool negative = word.starts_with('-');
-  const std::size_t first = negative ? 1 : 0;
-  const std::size_t digits = digitsFrom(word, first);
-  if (digits == 0 || first + digits != word.size() || digits > 19) return false;
-  if (word[first] == '0' && (digits > 1 || negative)) return false;  // "0" alone; no "-0"
-  std::uint64_t magnitude = 0;
-  for (std::size_t i = first; i < word.size(); ++i)
-    magnitude = magnitude * 10 + static_cast<std::uint64_t>(word[i] - '0');
-  const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
-  if (magnitude > limit) return false;
-  value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
-  return true;
-}
-
-// Whether `word` has the strict real form; the digits after its point.
-bool strictRealForm(std::string_view word, std::size_t& decimals) {
-  const bool negative = word.starts_with('-');
-  const std::size_t first = negative ? 1 : 0;
-  const std::size_t integerDigits = digitsFrom(word, first);
-  if (integerDigits == 0 || (word[first] == '0' && integerDigits > 1)) return false;
-  std::size_t at = first + integerDigits;
-  decimals = 0;
-  if (at < word.size() && word[at] == '.') {
-    decimals = digitsFrom(word, at + 1);
-    if (decimals == 0) return false;
-    at += 1 + decimals;
-  }
-  if (at != word.size()) return false;
-  // A negative zero: nothing but zeros after the sign and the point.
-  return !negative || word.find_first_not_of("0.", first) != std::string_view::npos;
-}
-
-// The value of a word of the strict real form; beyond a double's range an
-// infinity of its sign, below it a zero.
-double realValue(std::string_view word) {
-  double value = 0;
-  const std::from_chars_result parsed =
-      std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
-  if (parsed.ec != std::errc::result_out_of_range) return value;
-  const bool negative = word.starts_with('-');
-  const bool belowOne = word[negative ? 1 : 0] == '0';
-  const double magnitude = belowOne ? 0.0 : std::numeric_limits<double>::infinity();
-  return negative ? -magnitude : magnitude;
 }
 
 Text255 digitsAfterPoint(std::size_t minDecimals, std::size_t maxDecimals) {
@@ -136,71 +57,43 @@ Text255 digitsAfterPoint(std::size_t minDecimals, std::size_t maxDecimals) {
 // Set up before the program runs, buffer and all: no start-up cost.
 constinit Validator validatorInput;
 
-void Validator::attach(platform::FileHandle file) {
-  file_ = file;
-  attached_ = true;
-  dataEnded_ = false;
-  next_ = end_ = 0;
-  base_ = 0;
+void Validator::attach(std::intptr_t file) {
+  source_.attach(file, reading::DataEnd::AtPhysicalEnd);
   line_ = 1;
   lineStart_ = 0;
-  buffer_[ReadBehind] = Sentinel;
 }
 
-bool Validator::refill() {
-  base_ += end_;
-  next_ = end_ = 0;
-  buffer_[ReadBehind] = Sentinel;
-  if (dataEnded_ || !attached_) return false;
-  const std::span<std::uint8_t> into(buffer_.data() + ReadBehind, BufferSize);
-  std::size_t got = 0;
-  if (platform::platform().readChunk(file_, into, got) != platform::IoStatus::Ok) {
-    dataEnded_ = true;
-    validation::reportFault("Read error on standard input");
-  }
-  got = std::min(got, BufferSize);  // a platform that overstates is not trusted
-  if (got == 0) {
-    dataEnded_ = true;
-    return false;
-  }
-  end_ = got;
-  buffer_[ReadBehind + got] = Sentinel;
+bool Validator::atEndOfData() {
+  if (!source_.atEnd()) return false;
+  if (source_.failed()) validation::reportFault("Read error on standard input");
   return true;
 }
 
-bool Validator::holdWord(std::size_t size) {
-  return tokens::growWordMemory(word_, wordCapacity_, size, MaxWordLength);
-}
+// The validator as the token layer's takeRun reads it.
+struct Validator::RunSource {
+  Validator& validator;
+
+  std::span<const std::uint8_t> window() {
+    if (validator.atEndOfData()) return {};
+    return {validator.source_.buffered(), validator.source_.bufferedSize()};
+  }
+  void skip(std::size_t n) { validator.source_.consume(n); }
+  void copying() {}
+};
 
 Validator::Run Validator::takeRun(std::size_t limit) {
   // Most runs end inside the buffer and are returned where they lie; one
   // that reaches the buffer's end is copied, a buffer at a time.
-  std::size_t size = 0;
-  bool copied = false;
-  while (!atEndOfData()) {
-    const std::uint8_t* const from = data() + next_;
-    const std::size_t room = end_ - next_;
-    const std::size_t most = std::min(room, limit - size);
-    std::size_t length = 0;
-    while (length < most && isWordByte(from[length])) ++length;
-    const bool ends = length < room;  // at from[length]: a byte that is no word byte, or past the limit
-    if (ends && !copied) {
-      next_ += length;
-      return {{reinterpret_cast<const char*>(from), length}, !isWordByte(from[length])};
-    }
-    if (!holdWord(size + length)) validation::reportFault("Out of memory for a word");
-    std::memcpy(word_ + size, from, length);
-    size += length;
-    copied = true;
-    next_ += length;
-    if (ends) return {{reinterpret_cast<const char*>(word_), size}, !isWordByte(from[length])};
-  }
-  return {{reinterpret_cast<const char*>(word_), size}, true};
+  RunSource source{*this};
+  const tokens::TakenRun run =
+      tokens::takeRun(source, isWordByte, limit, tokens::InPlace::WhereItEnds, word_, wordCapacity_);
+  if (run.outOfMemory) validation::reportFault("Out of memory for a word");
+  return {run.bytes, run.whole};
 }
 
 Text255 Validator::found() {
   if (atEndOfData()) return Text255(EndOfData);
-  const std::uint8_t byte = data()[next_];
+  const std::uint8_t byte = *source_.buffered();
   if (!isWordByte(byte)) return quoted(std::string_view(reinterpret_cast<const char*>(&byte), 1), false);
   const Run run = takeRun(MaxQuoted);
   return quoted(run.bytes, !run.whole);
@@ -225,26 +118,22 @@ std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max) {
   const Position at = position();
   // Enough of a longer run to quote it; any run that long is no integer.
   const Run run = takeRun(MaxQuoted);
-  std::int64_t value = 0;
-  if (!run.whole || run.bytes.size() > MaxIntegerLength || !parseInteger(run.bytes, value))
-    malformed(at, "an integer", run);
-  if (value < min || value > max)
+  // One scan of the run decides. The quick scan's verdict is not handed
+  // here: a word may end at a byte that is no blank (a NUL), where it sees
+  // none, and carrying even its length out of the quick path costs a
+  // validator's loop an instruction a number.
+  const tokens::ScannedInteger scanned =
+      run.whole ? tokens::scanInteger(run.bytes) : tokens::ScannedInteger{false, 0};
+  if (!scanned.valid) malformed(at, "an integer", run);
+  if (scanned.value < min || scanned.value > max)
     invalidAt(at, text("integer ", run.bytes, " is out of range [", min, ", ", max, "]"));
-  return value;
+  return scanned.value;
 }
 
 bool Validator::holdInts(std::size_t size, std::size_t count) {
-  if (size <= intsCapacity_) return true;
   // Grown as the numbers come, never to the count a test declares: a count
   // of 10^9 before three numbers is an invalid test, not a run out of memory.
-  const std::size_t most = std::min(count, SIZE_MAX / sizeof(std::int64_t));
-  const std::size_t grownCapacity = std::min(std::max({intsCapacity_ * 2, size, std::size_t{1024}}), most);
-  if (grownCapacity < size) return false;
-  void* grown = std::realloc(ints_, grownCapacity * sizeof(std::int64_t));
-  if (grown == nullptr) return false;
-  ints_ = static_cast<std::int64_t*>(grown);
-  intsCapacity_ = grownCapacity;
-  return true;
+  return tokens::grow(ints_, intsCapacity_, size, count, tokens::LeastInts);
 }
 
 std::vector<std::int64_t> Validator::readInts(std::int64_t count, std::int64_t min, std::int64_t max,
@@ -291,17 +180,17 @@ double Validator::readRealWithin(double min, double max, std::size_t minDecimals
   if (!(min <= max)) validation::reportFault(text("readReal: empty range [", min, ", ", max, "]"));
   const Position at = position();
   const Run run = takeRun(MaxWordLength);
-  std::size_t decimals = 0;
-  if (!run.whole || !strictRealForm(run.bytes, decimals)) malformed(at, "a real number", run);
-  if (decimals < minDecimals || decimals > maxDecimals) {
+  const tokens::ScannedReal scanned = tokens::scanReal(run.bytes, tokens::StrictReals);
+  if (!run.whole || !scanned.valid) malformed(at, "a real number", run);
+  if (scanned.decimals < minDecimals || scanned.decimals > maxDecimals) {
     invalidAt(at, text("expected ", digitsAfterPoint(minDecimals, maxDecimals), " after the point, found ") +
                       quoted(run.bytes, false));
   }
-  const double value = realValue(run.bytes);
-  if (!(value >= min && value <= max)) {
+  // Beyond a double's range, an infinity of its sign: out of any finite range.
+  if (!(scanned.value >= min && scanned.value <= max)) {
     invalidAt(at, text("real number ", shownWord(run.bytes), " is out of range [", min, ", ", max, "]"));
   }
-  return value;
+  return scanned.value;
 }
 
 std::string_view Validator::readWord(std::size_t maxLength) {
@@ -317,8 +206,8 @@ std::string_view Validator::readWord(std::size_t maxLength) {
 
 void Validator::readSeparatorInGeneral(std::uint8_t separator) {
   const Position at = position();
-  if (!atEndOfData() && data()[next_] == separator) {
-    ++next_;
+  if (!atEndOfData() && *source_.buffered() == separator) {
+    source_.consume(1);
     if (separator == '\n') startLine();
     return;
   }

@@ -3,11 +3,10 @@
 #ifndef CHECKLIB_VALIDATOR_INTERNAL_H_
 #define CHECKLIB_VALIDATOR_INTERNAL_H_
 
+#include <cstdint>
 #include <cstdlib>
-#include <string_view>
 
 #include "checklib/validator.h"
-#include "platform/platform_internal.h"
 
 namespace checklib {
 
@@ -19,25 +18,20 @@ Validator& startValidatorOnPlatform();
 
 class ValidatorInternals {
  public:
-  static void attach(Validator& validator, platform::FileHandle file) { validator.attach(file); }
+  static void attach(Validator& validator, std::intptr_t file) { validator.attach(file); }
 
   // As the validator is when the process starts; an attached file is closed
   // through the platform installed now.
   static void reset(Validator& validator) {
-    if (validator.attached_) platform::platform().closeForReading(validator.file_);
+    validator.source_.close();
     std::free(validator.word_);
     validator.word_ = nullptr;
     validator.wordCapacity_ = 0;
     std::free(validator.ints_);
     validator.ints_ = nullptr;
     validator.intsCapacity_ = 0;
-    validator.attached_ = false;
-    validator.dataEnded_ = false;
-    validator.next_ = validator.end_ = 0;
-    validator.base_ = 0;
     validator.line_ = 1;
     validator.lineStart_ = 0;
-    validator.buffer_[Validator::ReadBehind] = Validator::Sentinel;
   }
 };
 

@@ -1,24 +1,34 @@
-// A buffered reader of one text file over the platform, with the rule that
-// the data ends at the physical end of the file or just before its first 0x1A
-// byte (or, where the judge reads files to their physical end, only there).
-// Bytes are delivered unchanged; nothing is translated.
-#ifndef PLATFORM_TEXT_FILE_H_
-#define PLATFORM_TEXT_FILE_H_
+// The one source of bytes under the checker's streams and the validator: a
+// buffered reader of one file, standard input or pipe over the platform, with
+// the rule that the data ends at the physical end or just before the first
+// 0x1A byte (or, where the judge reads files to their physical end, only
+// there). Bytes are delivered unchanged; nothing is translated.
+//
+// Each refill is one read of the platform: what a short read gives (the bytes
+// a pipe holds so far) is delivered at once, and the buffer is never filled
+// by reading again, so a reader that asks for no more bytes never waits for
+// them.
+#ifndef CHECKLIB_READING_BYTE_SOURCE_H_
+#define CHECKLIB_READING_BYTE_SOURCE_H_
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
-
-#include "platform/platform.h"
+#include <array>        // the buffer
+#include <cstddef>      // std::size_t
+#include <cstdint>      // std::uint8_t, std::intptr_t: a descriptor or a system handle
+#include <string_view>  // names
 
 namespace checklib::platform {
+// Why a file could not be opened (platform/platform.h); only named here, so
+// that the byte source's users need not see the platform.
+enum class OpenStatus : int;
+}  // namespace checklib::platform
+
+namespace checklib::reading {
 
 // Where a file's data ends: at its first 0x1A byte or its physical end,
 // whichever comes first, or only at its physical end, 0x1A being data.
 enum class DataEnd : int { AtMarker = 0, AtPhysicalEnd = 1 };
 
-class TextFile {
+class ByteSource {
  public:
   static constexpr std::size_t BufferSize = 1 << 16;
   // The padding around the data, which scans may read as if it were there,
@@ -27,21 +37,29 @@ class TextFile {
   // inside the data; they stay zero. ReadAhead bytes after its last one, so
   // that from any unconsumed byte a scan can load the ReadAhead bytes that
   // follow buffered() without testing where the buffer ends, and then look
-  // only at what is data: the bytes between the data's end and the padding
-  // are left from earlier chunks, the padding itself stays zero. Every scan
-  // that reads past the data asserts at compile time that these cover it.
+  // only at what is data. Every scan that reads past the data asserts at
+  // compile time that these cover it.
   static constexpr std::size_t ReadBehind = 16;
   static constexpr std::size_t ReadAhead = 32;
+  // The byte just after the data, at buffered()[bufferedSize()], whatever
+  // the data: neither a digit nor a blank nor a printable byte, so that a
+  // scan of digits, of a word or for a separator stops there without a test
+  // of where the data ends. Past it lie bytes left from earlier chunks, then
+  // the padding, which stays zero.
+  static constexpr std::uint8_t Sentinel = 0;
 
-  constexpr TextFile() = default;
-  TextFile(const TextFile&) = delete;
-  TextFile& operator=(const TextFile&) = delete;
+  constexpr ByteSource() = default;
+  ByteSource(const ByteSource&) = delete;
+  ByteSource& operator=(const ByteSource&) = delete;
 
   // Why `name` could not be opened as a readable file, or Ok; a file that
   // failed to open reads as empty.
-  OpenStatus open(std::string_view name, DataEnd dataEnd = DataEnd::AtMarker);
+  platform::OpenStatus open(std::string_view name, DataEnd dataEnd = DataEnd::AtMarker);
   // The same for the standard input.
-  OpenStatus openStandardInput(DataEnd dataEnd = DataEnd::AtMarker);
+  platform::OpenStatus openStandardInput(DataEnd dataEnd = DataEnd::AtMarker);
+  // Reads `handle`, opened for reading by the platform (a pipe's end), from
+  // where it is; closed by close().
+  void attach(std::intptr_t handle, DataEnd dataEnd);
   bool isOpen() const { return open_; }
   // Whether a 0x1A byte ends the data (DataEnd::AtMarker).
   bool markerEndsData() const { return markerEndsData_; }
@@ -57,8 +75,8 @@ class TextFile {
   std::uint8_t takeByte() { return buffer_[ReadBehind + next_++]; }
 
   // The bytes buffered and not yet taken, for callers that scan in bulk;
-  // consume(n) takes n of them. The byte last taken by takeByte() stays just
-  // before buffered() until the buffer is refilled, which happens only in an
+  // consume(n) takes n of them. The byte last taken stays just before
+  // buffered() until the buffer is refilled, which happens only in an
   // atEnd() call that finds nothing buffered.
   const std::uint8_t* buffered() const { return buffer_.data() + ReadBehind + next_; }
   std::size_t bufferedSize() const { return end_ - next_; }
@@ -74,17 +92,22 @@ class TextFile {
   // byte at such a count; valid until the buffer is refilled.
   std::size_t position() const { return next_; }
   const std::uint8_t* at(std::size_t position) const { return buffer_.data() + ReadBehind + position; }
+  // Where buffered() is in the whole data, from 0 at the first byte read.
+  std::uint64_t offset() const { return base_ + next_; }
 
  private:
   // Reads the next chunk; false at the end of data or on an error.
   bool refill();
   // Binds an opened handle, or sets the file up as empty.
-  OpenStatus bind(OpenStatus status, FileHandle handle, DataEnd dataEnd);
+  platform::OpenStatus bind(platform::OpenStatus status, std::intptr_t handle, DataEnd dataEnd);
+  // Empties the buffer, the sentinel at its start.
+  void clear();
 
-  FileHandle handle_ = 0;
+  std::intptr_t handle_ = 0;
   bool open_ = false;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t base_ = 0;  // the offset of the buffer's first byte
   bool dataEnded_ = false;  // the physical end or a 0x1A was met; never read again
   bool markerEndsData_ = true;
   bool failed_ = false;
@@ -93,6 +116,6 @@ class TextFile {
   std::array<std::uint8_t, ReadBehind + BufferSize + ReadAhead> buffer_{};
 };
 
-}  // namespace checklib::platform
+}  // namespace checklib::reading
 
-#endif  // PLATFORM_TEXT_FILE_H_
+#endif  // CHECKLIB_READING_BYTE_SOURCE_H_
