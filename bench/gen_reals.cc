@@ -1,6 +1,8 @@
 // Writes a test for the reals checker's benchmark: input.txt holding the
 // count, answer.txt and output.txt holding the same real numbers, one a
-// line, with six digits after the point, from -10^6 to 10^6.
+// line, from -10^6 to 10^6, with six digits after the point in the answer
+// and seven, the last a 0, in the output: no token is the same word, so
+// every one is read as a number.
 //
 //   gen_reals <count> <directory>
 #include <cstdint>
@@ -30,7 +32,9 @@ int main(int argc, char** argv) {
   const long count = std::atol(argv[1]);
   const std::string dir = argv[2];
   std::string numbers;
+  std::string longer;
   numbers.reserve(static_cast<std::size_t>(count) * 16);
+  longer.reserve(static_cast<std::size_t>(count) * 17);
   char digits[40];
   for (long i = 0; i < count; ++i) {
     const auto micro = static_cast<std::int64_t>(nextRandom() % 2'000'000'000'001) - 1'000'000'000'000;
@@ -39,9 +43,11 @@ int main(int argc, char** argv) {
                                      static_cast<unsigned long long>(magnitude / 1'000'000),
                                      static_cast<unsigned long long>(magnitude % 1'000'000));
     numbers.append(digits, static_cast<std::size_t>(length));
+    longer.append(digits, static_cast<std::size_t>(length) - 1);
+    longer.append("0\n");
   }
   if (!writeFile(dir + "/input.txt", std::to_string(count) + "\n") || !writeFile(dir + "/answer.txt", numbers) ||
-      !writeFile(dir + "/output.txt", numbers)) {
+      !writeFile(dir + "/output.txt", longer)) {
     std::perror("gen_reals");
     return 1;
   }

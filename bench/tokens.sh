@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The installed checker-tokens against the example checkers of
 # examples/own_checker on the same files: integers (10^7 a file, one a line,
-# every other one full-range int64) against integers_checker (readInt), and
-# reals (10^7 a file, six digits after the point) against reals_checker
-# (readReal, 1e-6), checker-tokens with its default flags and with
-# --float-tolerance 1e-6. It prints figures and ratios and never fails on
-# them.
+# every other one full-range int64, the same in both files) against
+# integers_checker (readInt), with checker-tokens' default flags and with
+# --float-tolerance 1e-6; and reals (10^7 a file, one a line, written with
+# one more 0 in the output, so that every token is read as a number)
+# against reals_checker (readReal, 1e-6), with --float-tolerance 1e-6. It
+# prints figures and ratios and never fails on them.
 #
 #   bash bench/tokens.sh            COUNT=1000000 bash bench/tokens.sh
 set -euo pipefail
@@ -38,7 +39,6 @@ echo "== $count numbers a file; $rounds rounds, alternating"
   :: "checker-tokens, integers" "$tokens" "${ints[@]}" \
   :: "checker-tokens 1e-6, integers" "$tokens" "${ints[@]}" --float-tolerance 1e-6 \
   :: "reals_checker" "$checkers/reals_checker" "${reals[@]}" \
-  :: "checker-tokens, reals" "$tokens" "${reals[@]}" \
   :: "checker-tokens 1e-6, reals" "$tokens" "${reals[@]}" --float-tolerance 1e-6 | tee "$data/times.txt"
 
 median() { awk -v name="$1" 'index($0, name) == 1 { for (i = 1; i <= NF; ++i) if ($i == "median") print $(i + 1) }' "$data/times.txt"; }
@@ -50,5 +50,4 @@ echo
 echo "== Ratios of the medians"
 ratio "checker-tokens, integers" "integers_checker"
 ratio "checker-tokens 1e-6, integers" "integers_checker"
-ratio "checker-tokens, reals" "reals_checker"
 ratio "checker-tokens 1e-6, reals" "reals_checker"

@@ -206,6 +206,9 @@ void compareTokens(const checklib::PackageFlags& flags) {
     if (!found) {
       finish(ResultCode::PresentationError, where(output, number) + "end of file instead of " + quoted(answer.token()));
     }
+    // The same bytes agree under every flag: as words, and as real numbers,
+    // whose difference is then 0, within any tolerance that is given.
+    if (answer.token() == output.token()) continue;
     if (flags.comparesReals()) {
       if (const std::optional<double> value = checklib::packageReal(answer.token())) {
         const std::optional<double> given = checklib::packageReal(output.token());
