@@ -177,17 +177,17 @@ class Random {
     std::set<Edge> joined;
     for (const Edge& e : edges) joined.insert(ordered(e));
     const std::int64_t extra = m - (n - 1);
-    const std::int64_t free = pairs - (n - 1);
+    const std::int64_t unjoined = pairs - (n - 1);
     edges.reserve(static_cast<std::size_t>(m));
-    if (2 * extra > free) {
-      std::vector<Edge> open;
-      open.reserve(static_cast<std::size_t>(free));
+    if (2 * extra > unjoined) {
+      std::vector<Edge> candidates;
+      candidates.reserve(static_cast<std::size_t>(unjoined));
       for (int a = 1; a <= n; ++a) {
         for (int b = a + 1; b <= n; ++b) {
-          if (joined.count({a, b}) == 0) open.emplace_back(a, b);
+          if (joined.count({a, b}) == 0) candidates.emplace_back(a, b);
         }
       }
-      for (const std::int64_t i : distinct(extra, 0, free - 1)) edges.push_back(open[static_cast<std::size_t>(i)]);
+      for (const std::int64_t i : distinct(extra, 0, unjoined - 1)) edges.push_back(candidates[static_cast<std::size_t>(i)]);
     } else {
       while (static_cast<std::int64_t>(edges.size()) < m) {
         const Edge e{static_cast<int>(next(1, n)), static_cast<int>(next(1, n))};
