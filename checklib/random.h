@@ -187,7 +187,11 @@ class Random {
           if (joined.count({a, b}) == 0) candidates.emplace_back(a, b);
         }
       }
-      for (const std::int64_t i : distinct(extra, 0, unjoined - 1)) edges.push_back(candidates[static_cast<std::size_t>(i)]);
+      // Every index is below unjoined, the number of candidates.
+      for (const std::int64_t i : distinct(extra, 0, unjoined - 1)) {
+        // cppcheck-suppress containerOutOfBounds
+        edges.push_back(candidates[static_cast<std::size_t>(i)]);
+      }
     } else {
       while (static_cast<std::int64_t>(edges.size()) < m) {
         const Edge e{static_cast<int>(next(1, n)), static_cast<int>(next(1, n))};
