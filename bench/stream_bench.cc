@@ -44,12 +44,16 @@ class MemoryPlatform final : public checklib::platform::Platform {
     return checklib::platform::OpenStatus::Absent;
   }
   checklib::platform::IoStatus writeStandardOutput(std::string_view) override { return checklib::platform::IoStatus::Error; }
-  checklib::platform::IoStatus createForWriting(std::string_view, checklib::platform::FileHandle&) override {
+  checklib::platform::IoStatus createForWriting(std::string_view, checklib::platform::CreateRule,
+                                                checklib::platform::FileHandle&) override {
     return checklib::platform::IoStatus::Error;
   }
   void protectFromWriting(std::string_view) override {}
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle, std::string_view) override { return checklib::platform::IoStatus::Error; }
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle) override { return checklib::platform::IoStatus::Error; }
+  checklib::platform::IoStatus removeCreated(std::string_view) override {
+    return checklib::platform::IoStatus::Error;
+  }
   int argumentCount() override { return 0; }
   std::string_view argument(int) override { return {}; }
   [[noreturn]] void exitProcess(int code) override { std::_Exit(code); }

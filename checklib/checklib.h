@@ -410,7 +410,9 @@ extern InputStream answerFile;
 // A message for the contestant, kept apart from the judges' comment (which
 // often quotes the jury's answer and is never shown to the contestant by
 // default): reported where the judge has a channel for it (kattis: the file
-// teammessage.txt; cms: the text contestants see), dropped where it has none
+// teammessage.txt, never beside a Fail; cms: the text contestants see, where
+// the colon of a "translate:" that begins it is shown as U+FF1A, so that CMS
+// never takes it for one of its stock texts), dropped where it has none
 // (classic). The last one given before finish() counts; an empty one is
 // none. Cut at 255 bytes.
 void teamMessage(const Text255& message);

@@ -53,14 +53,18 @@ class FuzzPlatform final : public checklib::platform::Platform {
   checklib::platform::IoStatus writeStandardOutput(std::string_view bytes) override {
     return files_.writeStandardOutput(bytes);
   }
-  checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::FileHandle& file) override {
-    return files_.createForWriting(name, file);
+  checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::CreateRule rule,
+                                                checklib::platform::FileHandle& file) override {
+    return files_.createForWriting(name, rule, file);
   }
   void protectFromWriting(std::string_view name) override { files_.protectFromWriting(name); }
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override {
     return files_.writeBytes(file, bytes);
   }
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override { return files_.closeWritten(file); }
+  checklib::platform::IoStatus removeCreated(std::string_view name) override {
+    return files_.removeCreated(name);
+  }
   int argumentCount() override { return files_.argumentCount(); }
   std::string_view argument(int n) override { return files_.argument(n); }
   // Records the code and jumps back into runToFinish().

@@ -34,6 +34,17 @@ enum class OpenStatus : int {
 // default), or UTF-8.
 enum class ConsoleEncoding : int { Cp866 = 0, Utf8 = 1 };
 
+// What a name given to createForWriting may lead to.
+enum class CreateRule : int {
+  // Whatever it leads to, through links: a file, a device, a FIFO that is
+  // being read (a pipe the caller set up).
+  FollowLinks = 0,
+  // Only a regular file that is the last component's own entry: a link
+  // there, dangling or not, a directory, a FIFO or a device is an Error,
+  // and nothing the entry leads to is created or changed.
+  RegularEntryOnly = 1,
+};
+
 // Wide enough for a descriptor or a system handle.
 using FileHandle = std::intptr_t;
 
@@ -50,9 +61,9 @@ class Platform {
   virtual void writeConsoleLineEnd() = 0;
   virtual void soundTone() = 0;
   // With Utf8, later text is taken as UTF-8: valid sequences are shown as
-  // they are, C0 controls and 0x7F as in code page 866, C1 controls and
-  // invalid bytes as U+FFFD. A platform that cannot show UTF-8 keeps to
-  // code page 866.
+  // they are, C0 controls and 0x7F as in code page 866, C1 controls, U+2028,
+  // U+2029 and invalid bytes as U+FFFD. A platform that cannot show UTF-8
+  // keeps to code page 866.
   virtual void setConsoleEncoding(ConsoleEncoding encoding) { static_cast<void>(encoding); }
 
   // Reading. `name` is used whole. A name that is not a readable file (a
@@ -71,8 +82,9 @@ class Platform {
   // Writing: create or truncate, write, close. Each returns its own status.
   // createForWriting never truncates a file that this process has opened for
   // reading or protected, however it is named (another path, a symbolic or a
-  // hard link): that is an Error, and not a byte of the file changes.
-  virtual IoStatus createForWriting(std::string_view name, FileHandle& file) = 0;
+  // hard link): that is an Error, and not a byte of the file changes. Nor
+  // does it ever wait: a FIFO that no one reads is an Error at once.
+  virtual IoStatus createForWriting(std::string_view name, CreateRule rule, FileHandle& file) = 0;
   // Protects the file that `name` leads to now, if any, as if it had been
   // opened for reading: for files that are to be read but may not be opened
   // yet when a result is written. When the system cannot tell which file
@@ -82,6 +94,10 @@ class Platform {
   virtual void protectFromWriting(std::string_view name) = 0;
   virtual IoStatus writeBytes(FileHandle file, std::string_view bytes) = 0;
   virtual IoStatus closeWritten(FileHandle file) = 0;
+  // Removes the file `name` names, when it is one that createForWriting
+  // created or truncated in this run: a report taken back. Anything else,
+  // a link to such a file included, is kept, and that is an Error.
+  virtual IoStatus removeCreated(std::string_view name) = 0;
   // Writes the bytes to the standard output as they are, at once.
   virtual IoStatus writeStandardOutput(std::string_view bytes) = 0;
 

@@ -141,19 +141,27 @@ class PosixPlatform final : public Platform {
 
   void closeForReading(FileHandle file) override { ::close(descriptor(file)); }
 
-  IoStatus createForWriting(std::string_view name, FileHandle& file) override {
+  IoStatus createForWriting(std::string_view name, CreateRule rule, FileHandle& file) override {
     std::array<char, PATH_MAX> path;
     if (!toPath(name, path)) return IoStatus::Error;
     if (unidentified_ && mayBeAnUnidentifiedFile(path.data())) return IoStatus::Error;
     // Opened without O_TRUNC: what the name leads to is known only once it
-    // is open, and a file read by this run must keep every byte.
+    // is open, and a file read by this run must keep every byte. O_NONBLOCK:
+    // a FIFO that no one reads fails the open (ENXIO) instead of waiting for
+    // a reader that may never come. O_NOFOLLOW refuses a link as the last
+    // component (ELOOP), dangling or not, before anything is created.
+    const bool entryOnly = rule == CreateRule::RegularEntryOnly;
+    const int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (entryOnly ? O_NOFOLLOW : 0);
     int fd;
-    do fd = ::open(path.data(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    do fd = ::open(path.data(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return IoStatus::Error;
     struct stat st;
-    // Devices and pipes have nothing to truncate.
-    if (fstat(fd, &st) != 0 || wasOpened(st) || (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
+    const bool usable = fstat(fd, &st) == 0 && !wasOpened(st) && (S_ISREG(st.st_mode) || !entryOnly);
+    // Devices and pipes have nothing to truncate. A pipe with a reader is
+    // then written as any file is: a full pipe waits for its reader instead
+    // of failing the write.
+    if (!usable || (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) || !clearNonBlocking(fd)) {
       ::close(fd);
       return IoStatus::Error;
     }
@@ -184,6 +192,17 @@ class PosixPlatform final : public Platform {
     // Linux releases the descriptor even when close reports an error, so it
     // is never retried.
     return ::close(descriptor(file)) == 0 ? IoStatus::Ok : IoStatus::Error;
+  }
+
+  IoStatus removeCreated(std::string_view name) override {
+    std::array<char, PATH_MAX> path;
+    struct stat st;
+    // lstat, not stat: a link is what unlink would remove, and it was not
+    // created here.
+    if (!toPath(name, path) || ::lstat(path.data(), &st) != 0 || !S_ISREG(st.st_mode) || !wasCreated(st)) {
+      return IoStatus::Error;
+    }
+    return ::unlink(path.data()) == 0 ? IoStatus::Ok : IoStatus::Error;
   }
 
   int argumentCount() override { return argc_ > 0 ? argc_ - 1 : 0; }
@@ -272,6 +291,11 @@ class PosixPlatform final : public Platform {
       if (opened_[i].device == st.st_dev && opened_[i].inode == st.st_ino) return true;
     }
     return false;
+  }
+
+  static bool clearNonBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
   }
 
   static bool writeAll(int fd, std::string_view bytes) {

@@ -168,22 +168,34 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
 
   void closeForReading(FileHandle file) override { CloseHandle(toHandle(file)); }
 
-  IoStatus createForWriting(std::string_view name, FileHandle& file) override {
+  IoStatus createForWriting(std::string_view name, CreateRule rule, FileHandle& file) override {
     std::array<wchar_t, WideNameSize> path;
     if (!toWidePath(name, path)) return IoStatus::Error;
+    const bool entryOnly = rule == CreateRule::RegularEntryOnly;
     // OPEN_ALWAYS, not CREATE_ALWAYS: what the name leads to is known only
     // once it is open, and a file read by this run must keep every byte.
     // Pipes accept only OPEN_EXISTING, and hold nothing to protect: opened
     // twice, one would be connected to for nothing.
     const bool pipe = std::wstring_view(path.data()).starts_with(L"\\\\.\\pipe\\");
+    if (pipe && entryOnly) return IoStatus::Error;  // no regular file
     if (unidentified_ && !pipe && mayBeAnUnidentifiedFile(path.data())) return IoStatus::Error;
+    // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, dangling or not,
+    // instead of what it leads to; its attributes then refuse it below.
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (entryOnly ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     const HANDLE handle = CreateFileW(path.data(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      pipe ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      pipe ? OPEN_EXISTING : OPEN_ALWAYS, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return IoStatus::Error;
     // Devices and pipes have nothing to truncate.
-    if (GetFileType(handle) == FILE_TYPE_DISK) {
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    if (!disk && entryOnly) {
+      CloseHandle(handle);
+      return IoStatus::Error;
+    }
+    if (disk) {
       BY_HANDLE_FILE_INFORMATION info;
-      if (!GetFileInformationByHandle(handle, &info) || wasOpened(info) || !SetEndOfFile(handle)) {
+      const DWORD notRegular = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+      if (!GetFileInformationByHandle(handle, &info) || wasOpened(info) ||
+          (entryOnly && (info.dwFileAttributes & notRegular) != 0) || !SetEndOfFile(handle)) {
         CloseHandle(handle);
         return IoStatus::Error;
       }
@@ -216,6 +228,25 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
 
   IoStatus closeWritten(FileHandle file) override {
     return CloseHandle(toHandle(file)) ? IoStatus::Ok : IoStatus::Error;
+  }
+
+  IoStatus removeCreated(std::string_view name) override {
+    std::array<wchar_t, WideNameSize> path;
+    if (!toWidePath(name, path)) return IoStatus::Error;
+    // The file is told apart and deleted through one handle, opened on a
+    // link itself rather than on what it leads to, so nothing else can go.
+    const HANDLE handle =
+        CreateFileW(path.data(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return IoStatus::Error;
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    const bool removed =
+        GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+        wasCreated(info) &&
+        SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+    CloseHandle(handle);
+    return removed ? IoStatus::Ok : IoStatus::Error;
   }
 
   int argumentCount() override { return argc_ > 0 ? argc_ - 1 : 0; }

@@ -34,6 +34,33 @@ TEST(Utf8TextTest, CharactersU007FToU00BFBecomeReplacementCharacters) {
   }
 }
 
+TEST(Utf8TextTest, ABeginningThatCmsWouldTranslateIsShownAsText) {
+  struct Case {
+    std::string_view text;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"translate:success", "translate\xEF\xBC\x9Asuccess"},
+      {"translate:", "translate\xEF\xBC\x9A"},
+      {"translate:no such text", "translate\xEF\xBC\x9Ano such text"},  // CMS would warn and show it
+      {" translate:wrong", " translate\xEF\xBC\x9Awrong"},              // white space CMS strips first
+      {"\xE3\x80\x80\xE2\x80\x83translate:partial", "\xE3\x80\x80\xE2\x80\x83translate\xEF\xBC\x9Apartial"},
+      {"\xE2\x97\x8Btranslate:success", "\xE2\x97\x8Btranslate:success"},  // a tab's glyph is not white space
+      {"\xE2\x80\x8Btranslate:success", "\xE2\x80\x8Btranslate:success"},  // nor is U+200B
+      {"Translate:success", "Translate:success"},
+      {"translate success", "translate success"},
+      {"translat", "translat"},
+      {"see translate:success", "see translate:success"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    Utf8Text text;
+    text.append(c.text);
+    text.disarmTranslatePrefix();
+    EXPECT_EQ(hex(c.shown), hex(text.view())) << hex(c.text);
+  }
+}
+
 TEST(Utf8TextTest, Cp866TextAsTheConsoleShowsIt) {
   std::string printable;
   for (char c = 0x20; c < 0x7F; ++c) printable += c;

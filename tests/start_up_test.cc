@@ -92,6 +92,32 @@ TEST(StartUpTest, FourthAndFifthArgumentsChooseTheResultFile) {
   }
 }
 
+TEST(StartUpTest, AResultFileThatIsALinkIsWrittenWhereItLeadsUnlessThatIsAFileRead) {
+  // The judge names the result file, so a link there is followed; the files
+  // read are kept through it all the same.
+  struct Case {
+    const char* name;
+    std::string target;
+    int exitCode;
+    std::string console;
+    std::string targetBytes;
+  };
+  const Case cases[] = {
+      {"a link to a file of its own", "elsewhere", 0, "\n<7>", std::string(PlainStarted)},
+      {"a link to the jury answer", "ans", 3, "<tone>\n", "YES\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake::FakePlatform fake;
+    addFiles(fake);
+    fake.linkFile("res", c.target);
+    const fake::Outcome outcome = startWith(fake, {"in", "out", "ans", "res"});
+    EXPECT_EQ(c.exitCode, outcome.exitCode);
+    EXPECT_EQ(c.console, outcome.console);
+    EXPECT_EQ(c.targetBytes, outcome.file(c.target));
+  }
+}
+
 TEST(StartUpTest, ThreeArgumentsWriteNoResultFile) {
   fake::FakePlatform fake;
   addFiles(fake);

@@ -43,9 +43,14 @@ TEST(Utf8ConsoleTest, ValidTextAsItIsControlsAsGlyphsTheRestAsReplacement) {
       {"\xC2\xA0", "\xC2\xA0"},                    // U+00A0, just past the C1 controls
       {std::string_view("\x00\x01\t\x1F\x7F", 5),  // C0 and DEL: code page 866's glyphs
        " \xE2\x98\xBA\xE2\x97\x8B\xE2\x96\xBC\xE2\x8C\x82"},
-      {"\xC2\x80", fffd},  // C1 controls
-      {"\xC2\x85", fffd},
+      {"\x0B\x0C", "\xE2\x99\x82\xE2\x99\x80"},  // VT and FF, which end a line in Unicode
+      {"\xC2\x80", fffd},                        // C1 controls
+      {"\xC2\x85", fffd},                        // NEL among them
       {"\xC2\x9F", fffd},
+      {"\xE2\x80\xA8", fffd},  // the line and paragraph separators
+      {"\xE2\x80\xA9", fffd},
+      {"\xE2\x80\xA7", "\xE2\x80\xA7"},  // their neighbours stand
+      {"\xE2\x80\xAA", "\xE2\x80\xAA"},
       {"\x80", fffd},             // a stray continuation byte
       {"\xC0\xAF", fffd + fffd},  // overlong forms
       {"\xE0\x80\xAF", fffd + fffd + fffd},

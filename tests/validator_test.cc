@@ -334,7 +334,7 @@ TEST(ValidatorTest, AWordIsCutAtTheCapWhateverLimitIsAsked) {
       {Cap, ""},
       {Cap + 1, "line 1, column 3: word longer than 16777216 bytes"},
       {Cap + 4096, "line 1, column 3: word longer than 16777216 bytes"},
-      {Cap + 65536 * 2 + 7, "line 1, column 3: word longer than 16777216 bytes"},
+      {Cap + std::size_t{65536} * 2 + 7, "line 1, column 3: word longer than 16777216 bytes"},
   };
   static std::size_t length;
   for (const WordCase& c : cases) {

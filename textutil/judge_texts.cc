@@ -50,4 +50,36 @@ void Utf8Text::replaceCharacters0x7FTo0xBF() {
   *this = kept;
 }
 
+namespace {
+
+// The white space that Python's str.strip() removes, as CMS strips a message
+// before it looks for "translate:".
+constexpr bool strippedByCms(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+}  // namespace
+
+void Utf8Text::disarmTranslatePrefix() {
+  constexpr std::string_view Prefix = "translate:";
+  constexpr std::string_view FullwidthColon = "\xEF\xBC\x9A";
+  const std::string_view text = view();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    char32_t codePoint = 0;
+    const std::size_t length = platform::utf8Sequence(text, at, codePoint);
+    if (length == 0 || !strippedByCms(codePoint)) break;
+    at += length;
+  }
+  if (!text.substr(at).starts_with(Prefix)) return;
+  const std::size_t colon = at + Prefix.size() - 1;
+  Utf8Text disarmed;
+  disarmed.append(text.substr(0, colon));
+  disarmed.append(FullwidthColon);
+  disarmed.append(text.substr(colon + 1));
+  *this = disarmed;
+}
+
 }  // namespace checklib::protocol

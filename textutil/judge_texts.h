@@ -26,6 +26,11 @@ class Utf8Text {
   // Replaces each character of U+007F to U+00BF with U+FFFD; the text is
   // valid UTF-8 without C0 controls, as appendShown() leaves it.
   void replaceCharacters0x7FTo0xBF();
+  // CMS shows a stock text of its own in place of a message that begins
+  // "translate:", white space before it aside; here the colon of such a
+  // beginning becomes U+FF1A, a fullwidth colon, so that CMS shows the text
+  // itself. The text is valid UTF-8, as appendShown() leaves it.
+  void disarmTranslatePrefix();
 
  private:
   std::size_t size_ = 0;

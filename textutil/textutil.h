@@ -19,9 +19,9 @@ namespace checklib {
 // How the checker's own texts and the files' bytes are taken: code page 866
 // (every byte a character), or UTF-8: on the console valid UTF-8 is shown as
 // it is, C0 controls and 0x7F as the same glyphs as in code page 866, C1
-// controls and invalid bytes as U+FFFD; the XML result form writes each
-// non-ASCII character as a character reference and each invalid byte as "?";
-// upperCase() touches the letters a to z only.
+// controls, U+2028, U+2029 and invalid bytes as U+FFFD; the XML result form
+// writes each non-ASCII character as a character reference and each invalid
+// byte as "?"; upperCase() touches the letters a to z only.
 enum class TextEncoding : int { Cp866 = 0, Utf8 = 1 };
 
 class Text255 {

@@ -43,8 +43,9 @@ inline constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
 // Console text taken as UTF-8: printable ASCII and valid sequences as they
 // are; C0 controls and 0x7F as the glyphs code page 866 shows for them, so
-// that no byte is ever obeyed; C1 controls and every byte of no valid
-// sequence as U+FFFD. `append` takes the UTF-8 to show, piece by piece.
+// that no byte is ever obeyed; C1 controls, the line and paragraph
+// separators U+2028 and U+2029, and every byte of no valid sequence as
+// U+FFFD. `append` takes the UTF-8 to show, piece by piece.
 template <typename Append>
 void renderUtf8Console(std::string_view text, Append append) {
   for (std::size_t at = 0; at < text.size();) {
@@ -56,9 +57,10 @@ void renderUtf8Console(std::string_view text, Append append) {
     }
     char32_t codePoint = 0;
     const std::size_t length = utf8Sequence(text, at, codePoint);
-    if (length == 0 || codePoint <= 0x9F) {
+    // Viewers end a line at NEL (a C1 control), U+2028 and U+2029 as at a LF.
+    if (length == 0 || codePoint <= 0x9F || codePoint == 0x2028 || codePoint == 0x2029) {
       append(ReplacementCharacter);
-      at += length == 0 ? 1 : length;  // one for a C1 control, one for each stray byte
+      at += length == 0 ? 1 : length;  // one for a character, one for each stray byte
       continue;
     }
     append(text.substr(at, length));

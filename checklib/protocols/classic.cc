@@ -22,7 +22,9 @@ bool isXmlSwitch(std::string_view argument) {
 bool writeResultFile(const Verdict& verdict) {
   ResultText text;
   formatResultFile(text, verdict, runSettings.xmlResult, runSettings.textEncoding);
-  return writeWholeFile(runSettings.resultFileName, text.view());
+  // The judge names the result file; a link there is its own choice, as a
+  // pipe it reads is (/dev/stdout).
+  return writeWholeFile(runSettings.resultFileName, platform::CreateRule::FollowLinks, text.view());
 }
 
 // `resultFileRetry` is set in the call made for a result file that could not

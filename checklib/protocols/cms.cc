@@ -84,7 +84,10 @@ void reportVerdict(ResultCode code, std::optional<double> score, const Text255& 
   }
   Utf8Text contestantLine;
   if (const Text255* team = givenTeamMessage()) {
+    // A checker may quote the contestant, whose "translate:success" must not
+    // become CMS's text for a correct output.
     appendMessage(contestantLine, team->view());
+    contestantLine.disarmTranslatePrefix();
   } else {
     contestantLine.append(stockMessage(verdict.code, score));
   }

@@ -4,8 +4,9 @@
 // Exit 42 is accepted, 43 a wrong answer, anything else a judge error (1
 // here). The judges' message goes to judgemessage.txt in the feedback
 // directory, a team message to teammessage.txt and a partial score to
-// score.txt; nothing else is written there, nothing anywhere else. Files are
-// read to their physical end: 0x1A is data.
+// score.txt; nothing else is written there, nothing anywhere else, and a
+// run that fails takes back the team message and the score it wrote. Files
+// are read to their physical end: 0x1A is data.
 #include <array>
 #include <cstring>
 
@@ -49,11 +50,14 @@ bool feedbackPath(std::string_view name, std::array<char, 8192>& path, std::stri
 }
 
 // Writes one feedback file; false if its path does not fit or any of the
-// writing failed.
+// writing failed. The judge names the directory, not what stands in it: a
+// link there could lead anywhere, and only a regular file of the directory
+// itself is written.
 bool writeFeedbackFile(std::string_view name, std::string_view bytes) {
   std::array<char, 8192> path;
   std::string_view joined;
-  return feedbackPath(name, path, joined) && writeWholeFile(joined, bytes);
+  return feedbackPath(name, path, joined) &&
+         writeWholeFile(joined, platform::CreateRule::RegularEntryOnly, bytes);
 }
 
 // The console line, as the classic protocol shows it without a result file.
@@ -76,11 +80,26 @@ bool writeJudgeMessage(const Verdict& verdict) {
   return writeFeedbackFile("judgemessage.txt", message.view());
 }
 
+// Removes the team message and the score that this run wrote for a verdict
+// it then could not report: neither may stand beside a Fail. A file of that
+// name that this run did not write is kept.
+void removeVerdictFiles() {
+  for (const std::string_view name : {"teammessage.txt", "score.txt"}) {
+    std::array<char, 8192> path;
+    std::string_view joined;
+    if (feedbackPath(name, path, joined)) static_cast<void>(platform::platform().removeCreated(joined));
+  }
+}
+
 // A Fail of the protocol itself, reported wherever it still can be: the
-// judge message replaces one already written, which would tell another story.
+// judge message replaces one already written, which would tell another story,
+// and the other files written go.
 [[noreturn]] void failInProtocol(const Text255& comment, bool judgeMessageToo) {
   const Verdict fail = *verdictFor(ResultCode::Fail, comment);
-  if (judgeMessageToo) writeJudgeMessage(fail);
+  if (judgeMessageToo) {
+    removeVerdictFiles();
+    writeJudgeMessage(fail);
+  }
   showConsoleLine(fail);
   platform::exitProcess(JudgeErrorExit);
 }

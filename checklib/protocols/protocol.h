@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "checklib/checklib.h"
+#include "platform/platform.h"     // CreateRule
 #include "textutil/judge_texts.h"  // Utf8Text, which the protocols write
 
 namespace checklib::protocol {
@@ -32,9 +33,10 @@ void startRun();
 // Fail does before it exits.
 void closeStreams();
 
-// Creates, writes and closes the file `name`; false if any of it failed. The
-// first error of a write is noticed only once the file is closed.
-bool writeWholeFile(std::string_view name, std::string_view bytes);
+// Creates (under `rule`), writes and closes the file `name`; false if any of
+// it failed. The first error of a write is noticed only once the file is
+// closed.
+bool writeWholeFile(std::string_view name, platform::CreateRule rule, std::string_view bytes);
 
 // The team message the checker gave, or null when it gave none (or an empty
 // one).

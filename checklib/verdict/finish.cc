@@ -145,10 +145,10 @@ void protocol::closeStreams() {
   StreamInternals::closeFile(answerFile);
 }
 
-bool protocol::writeWholeFile(std::string_view name, std::string_view bytes) {
+bool protocol::writeWholeFile(std::string_view name, platform::CreateRule rule, std::string_view bytes) {
   platform::Platform& system = platform::platform();
   platform::FileHandle file = 0;
-  if (system.createForWriting(name, file) != platform::IoStatus::Ok) return false;
+  if (system.createForWriting(name, rule, file) != platform::IoStatus::Ok) return false;
   const bool written = system.writeBytes(file, bytes) == platform::IoStatus::Ok;
   const bool closed = system.closeWritten(file) == platform::IoStatus::Ok;
   return written && closed;

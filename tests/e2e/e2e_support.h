@@ -39,6 +39,22 @@ class Sandbox {
   const std::string path_;
 };
 
+// A reader of a FIFO in the sandbox from its construction to its end, so
+// that a writer's open finds one; it never waits for a writer itself.
+class FifoReader {
+ public:
+  FifoReader(const Sandbox& dir, std::string_view name);
+  ~FifoReader();
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+
+  // What the writers wrote, once they have all closed the FIFO.
+  std::string take();
+
+ private:
+  int fd_ = -1;
+};
+
 // Where the checker's stderr goes.
 enum class Console {
   Pipe,        // a pipe the test reads: not a terminal

@@ -133,6 +133,25 @@ void Sandbox::makeFifo(std::string_view name) const {
   if (mkfifo(full(name).c_str(), 0644) != 0) ADD_FAILURE() << "could not make the FIFO " << name;
 }
 
+FifoReader::FifoReader(const Sandbox& dir, std::string_view name)
+    : fd_(open(dir.fullPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+  if (fd_ < 0) ADD_FAILURE() << "could not open the FIFO " << name << " for reading";
+}
+
+FifoReader::~FifoReader() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::string FifoReader::take() {
+  std::string bytes;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fd_, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
 std::string Run::status() const {
   return exitCode >= 0 ? "exit " + std::to_string(exitCode) : "signal " + std::to_string(signal);
 }

@@ -204,6 +204,14 @@ void Sandbox::setMode(std::string_view name, unsigned) const { ADD_FAILURE() << 
 
 void Sandbox::makeFifo(std::string_view name) const { ADD_FAILURE() << "no FIFOs on Windows: " << name; }
 
+FifoReader::FifoReader(const Sandbox&, std::string_view name) {
+  ADD_FAILURE() << "no FIFOs on Windows: " << name;
+}
+
+FifoReader::~FifoReader() = default;
+
+std::string FifoReader::take() { return {}; }
+
 std::string Run::status() const {
   return exitCode >= 0 ? "exit " + std::to_string(exitCode) : "signal " + std::to_string(signal);
 }

@@ -25,6 +25,23 @@ bool isValidUtf8(const std::string& text) {
 
 using Files = std::map<std::string, std::string>;
 
+// A contestant's line with every character that ends a line in Unicode but
+// LF and CR (LS, PS, NEL, VT, FF), and as the judges' texts show it in UTF-8.
+const std::string LineEndsBeyondLf =
+    "a\xE2\x80\xA8"
+    "b\xE2\x80\xA9"
+    "c\xC2\x85"
+    "d\x0B"
+    "e\x0C"
+    "f";
+const std::string LineEndsBeyondLfShown =
+    "a\xEF\xBF\xBD"
+    "b\xEF\xBF\xBD"
+    "c\xEF\xBF\xBD"
+    "d\xE2\x99\x82"
+    "e\xE2\x99\x80"
+    "f";
+
 // Every file in `folder` of the sandbox, by name.
 Files filesIn(const Sandbox& dir, const std::string& folder) {
   Files files;
@@ -106,6 +123,13 @@ const KattisCase kattisCases[] = {
       {"score.txt", "0.5\n"}}},
     {"team message on a wrong answer", Library, "team 0", "", "", 43, "wrong answer the jury's line 2 is 17 \n",
      {{"judgemessage.txt", "wrong answer the jury's line 2 is 17\n"}, {"teammessage.txt", "Look at line 2\n"}}},
+    {"a Fail after a team message", Library, "team 2", "", "", 1,
+     "FAIL line 1: real number 2 is out of range [0, 1] (in.txt) \n",
+     {{"judgemessage.txt", "FAIL line 1: real number 2 is out of range [0, 1] (in.txt)\n"}}},
+    {"line ends beyond LF in UTF-8", Library, "quote", "", LineEndsBeyondLf + "\n", 43,
+     "wrong answer " + LineEndsBeyondLfShown + " \n",
+     {{"judgemessage.txt", "wrong answer " + LineEndsBeyondLfShown + "\n"},
+      {"teammessage.txt", LineEndsBeyondLfShown + "\n"}}, {"utf8"}},
     {"no arguments after the dir", Library, "arguments", "", "", 42, "ok arguments: \n",
      {{"judgemessage.txt", "ok arguments:\n"}}},
     {"arguments after the dir", Library, "arguments", "", "", 42, "ok arguments: [float_tolerance] [1e-6] \n",
@@ -220,6 +244,37 @@ TEST(KattisProtocolTest, ABadCallIsAJudgeErrorThatWritesNothing) {
   }
 }
 
+TEST(KattisProtocolTest, NoTeamMessageIsLeftBesideAFail) {
+  // The team message is written before score.txt, which cannot be: it goes
+  // again, but a team message this run did not write stays.
+  const std::string fail = "FAIL Can not write to the feedback directory feedback\n";
+  const struct {
+    const char* label;
+    std::string input;
+    Files before;  // besides score.txt, a directory
+    Files after;
+  } cases[] = {
+      {"a team message written", "team 0.5", {}, {{"judgemessage.txt", fail}, {"score.txt", "<not a file>"}}},
+      {"a team message found", "score 0.5", {{"teammessage.txt", "earlier\n"}},
+       {{"judgemessage.txt", fail}, {"score.txt", "<not a file>"}, {"teammessage.txt", "earlier\n"}}},
+  };
+  for (const auto& c : cases) {
+    Sandbox dir;
+    dir.write("in.txt", c.input);
+    dir.write("ans.txt", "");
+    dir.write("out.txt", "");
+    dir.makeDir("feedback");
+    dir.makeDir("feedback/score.txt");
+    for (const auto& [name, bytes] : c.before) dir.write("feedback/" + name, bytes);
+    Launch launch;
+    launch.program = PROTOCOL_USER_CHECKER_KATTIS_BINARY;
+    launch.args = {"in.txt", "ans.txt", "feedback"};
+    launch.standardInput = "out.txt";
+    expectRun(runChecker(dir, launch), "FAIL Can not write to the feedback directory feedback \n", 1, c.label);
+    EXPECT_EQ(c.after, filesIn(dir, "feedback")) << c.label;
+  }
+}
+
 TEST(KattisProtocolTest, EveryByteOfAMessageReachesTheFilesAsUtf8OnOneLine) {
   for (const std::string encoding : {"cp866", "utf8"}) {
     Sandbox dir;
@@ -283,6 +338,20 @@ const CmsCase cmsCases[] = {
     {"score above 1", Library, "score 1.5", "", "", 1, "", "FAIL finishWithScore: score 1.5 is outside [0, 1]\n"},
     {"team message", Library, "team 0.5", "", "", 0, "0.5\n",
      "Look at line 2\nADMIN_MESSAGE: ok the jury's line 2 is 17\n"},
+    {"a Fail after a team message", Library, "team 2", "", "", 1, "",
+     "FAIL line 1: real number 2 is out of range [0, 1] (in.txt)\n"},
+    // A contestant's output quoted as the team message is never one of
+    // CMS's stock texts, nor is it after the spaces CMS strips.
+    {"a quoted translate:success", Library, "quote", "", "translate:success\n", 0, "0.0\n",
+     "translate\xEF\xBC\x9Asuccess\nADMIN_MESSAGE: wrong answer translate:success\n"},
+    {"a quoted translate:partial", Library, "quote", "", "translate:partial\n", 0, "0.0\n",
+     "translate\xEF\xBC\x9Apartial\nADMIN_MESSAGE: wrong answer translate:partial\n"},
+    {"a quoted translate:wrong", Library, "quote", "", "translate:wrong\n", 0, "0.0\n",
+     "translate\xEF\xBC\x9Awrong\nADMIN_MESSAGE: wrong answer translate:wrong\n"},
+    {"a quoted translate:success after spaces", Library, "quote", "", "  translate:success\n", 0, "0.0\n",
+     "  translate\xEF\xBC\x9Asuccess\nADMIN_MESSAGE: wrong answer   translate:success\n"},
+    {"line ends beyond LF in UTF-8", Library, "quote", "", LineEndsBeyondLf + "\n", 0, "0.0\n",
+     LineEndsBeyondLfShown + "\nADMIN_MESSAGE: wrong answer " + LineEndsBeyondLfShown + "\n", {"utf8"}},
     {"no extra arguments", Library, "arguments", "", "", 0, "1.0\n",
      "translate:success\nADMIN_MESSAGE: ok arguments:\n", {"outputonly"}},
     {"the answer is argument 2", Library, "answer-word", "jury", "contestant", 0, "0.0\n",

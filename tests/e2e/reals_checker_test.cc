@@ -26,15 +26,20 @@ const RealsCase realsCases[] = {
     {"1e-320\n", "-1e-320\n", true, "1 numbers"},
 };
 
+// A sandbox with the test of one number, the answer and the output.
+void writeTest(const Sandbox& dir, const RealsCase& c) {
+  dir.write("in.txt", "1\n");
+  dir.write("ans.txt", c.answer);
+  dir.write("out.txt", c.output);
+}
+
 TEST(RealsCheckerTest, HugeAnswersAgreeOnlyWithinTheTolerance) {
   for (const RealsCase& c : realsCases) {
     const std::string label = c.answer.substr(0, c.answer.size() - 1) + " against " + c.output;
     const std::string verdict = c.accepted ? "ok " : "wrong answer ";
     {
       Sandbox dir;
-      dir.write("in.txt", "1\n");
-      dir.write("ans.txt", c.answer);
-      dir.write("out.txt", c.output);
+      writeTest(dir, c);
       Launch launch;
       launch.program = REALS_CHECKER_CLASSIC_BINARY;
       launch.args = {"in.txt", "out.txt", "ans.txt"};
@@ -43,9 +48,7 @@ TEST(RealsCheckerTest, HugeAnswersAgreeOnlyWithinTheTolerance) {
     }
     {
       Sandbox dir;
-      dir.write("in.txt", "1\n");
-      dir.write("ans.txt", c.answer);
-      dir.write("out.txt", c.output);
+      writeTest(dir, c);
       dir.makeDir("feedback");
       Launch launch;
       launch.program = REALS_CHECKER_KATTIS_BINARY;
@@ -58,9 +61,7 @@ TEST(RealsCheckerTest, HugeAnswersAgreeOnlyWithinTheTolerance) {
     }
     {
       Sandbox dir;
-      dir.write("in.txt", "1\n");
-      dir.write("ans.txt", c.answer);
-      dir.write("out.txt", c.output);
+      writeTest(dir, c);
       Launch launch;
       launch.program = REALS_CHECKER_CMS_BINARY;
       launch.args = {"in.txt", "ans.txt", "out.txt"};

@@ -5,6 +5,7 @@
 // faults).
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -133,11 +134,12 @@ TEST(ValidatorLimitsTest, ACapOrADeclaredCountNeverOutgrowsTheReader) {
     std::string_view message;  // empty: valid
     std::string_view comment;
   };
+  constexpr std::size_t Cap = 16777216;  // the longest word a validator holds
   const std::string longer = "line 1, column 1: word longer than 16777216 bytes";
   const LimitCase cases[] = {
-      {"long-word", std::string(16777216, 'a') + "\n", "", "a word of 16777216 bytes"},
-      {"long-word", std::string(16777217, 'a') + "\n", longer, ""},
-      {"long-word", std::string(16781312, 'a') + "\n", longer, ""},
+      {"long-word", std::string(Cap, 'a') + "\n", "", "a word of 16777216 bytes"},
+      {"long-word", std::string(Cap + 1, 'a') + "\n", longer, ""},
+      {"long-word", std::string(Cap + 4096, 'a') + "\n", longer, ""},
       {"declared-count", "1000000000\n1 2 3\n", R"(line 2, column 6: expected a space, found "\n")", ""},
       {"declared-count", "3\n1 2 3\n", "", "counted"},
   };

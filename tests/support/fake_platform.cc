@@ -82,7 +82,13 @@ void FakePlatform::closeForReading(FileHandle file) {
   if (handle(file, false) != nullptr) handles_.erase(file);
 }
 
-IoStatus FakePlatform::createForWriting(std::string_view name, FileHandle& file) {
+IoStatus FakePlatform::createForWriting(std::string_view name, checklib::platform::CreateRule rule,
+                                        FileHandle& file) {
+  const bool link = aliases_.count(std::string(name)) != 0;
+  if (link && rule == checklib::platform::CreateRule::RegularEntryOnly) {
+    ++files_[std::string(name)].creates;
+    return IoStatus::Error;
+  }
   const std::string target = resolve(name);
   File& f = files_[target];
   ++f.creates;
@@ -94,6 +100,7 @@ IoStatus FakePlatform::createForWriting(std::string_view name, FileHandle& file)
   }
   f.bytes.clear();
   f.exists = true;
+  f.created = true;
   file = nextHandle_++;
   handles_[file] = Handle{target, true, 0, false, false};
   return IoStatus::Ok;
@@ -125,6 +132,17 @@ IoStatus FakePlatform::closeWritten(FileHandle file) {
     if (f.failCloses != Always) --f.failCloses;
     return IoStatus::Error;
   }
+  return IoStatus::Ok;
+}
+
+IoStatus FakePlatform::removeCreated(std::string_view name) {
+  auto it = files_.find(std::string(name));
+  if (aliases_.contains(std::string(name)) || it == files_.end() || !it->second.exists ||
+      !it->second.created) {
+    return IoStatus::Error;
+  }
+  it->second.exists = false;
+  it->second.bytes.clear();
   return IoStatus::Ok;
 }
 

@@ -39,7 +39,9 @@ class FakePlatform final : public checklib::platform::Platform {
   void dropCommandLine() { hasCommandLine_ = false; }
 
   // Makes `alias` another name of the file `target` (a link): reads, writes
-  // and the refusal to truncate a file opened for reading follow it.
+  // and the refusal to truncate a file opened for reading follow it. A
+  // create under CreateRule::RegularEntryOnly refuses it, and `target` keeps
+  // its bytes.
   void linkFile(const std::string& alias, const std::string& target) { aliases_[alias] = target; }
 
   // Faults. `times` counts the attempts that fail before the next one works.
@@ -95,10 +97,13 @@ class FakePlatform final : public checklib::platform::Platform {
     return openForReading(StandardInputName, file);
   }
   checklib::platform::IoStatus writeStandardOutput(std::string_view bytes) override;
-  checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::FileHandle& file) override;
+  checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::CreateRule rule,
+                                                checklib::platform::FileHandle& file) override;
   void protectFromWriting(std::string_view name) override;
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override;
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override;
+  // A name made by linkFile is a link: never removed.
+  checklib::platform::IoStatus removeCreated(std::string_view name) override;
   int argumentCount() override { return static_cast<int>(arguments_.size()); }
   bool hasCommandLine() override { return hasCommandLine_; }
   std::string_view argument(int n) override;
@@ -115,6 +120,7 @@ class FakePlatform final : public checklib::platform::Platform {
     int failWrites = 0;
     int failCloses = 0;
     int creates = 0;
+    bool created = false;  // by a createForWriting that succeeded
   };
   struct Handle {
     std::string name;

@@ -56,6 +56,12 @@ int main(int argc, char** argv) {
     // The contestant's output as one line, up to 255 bytes.
     checklib::finish(ResultCode::WrongAnswer, checklib::outputFile.readLine());
   }
+  if (mode == "quote") {
+    // The contestant's line shown to the team and to the judges.
+    const checklib::Text255 line = checklib::outputFile.readLine();
+    checklib::teamMessage(line);
+    checklib::finish(ResultCode::WrongAnswer, line);
+  }
   if (mode == "answer-word") {
     const std::string_view word = checklib::answerFile.readWord();
     checklib::finish(ResultCode::WrongAnswer, word);
