@@ -19,7 +19,16 @@ function(checklib_add_validator name)
   _checklib_add_programs(checklib_add_validator "classic;kattis" ${name} ${ARGN})
 endfunction()
 
-# What both do: `caller` names the function in messages, `known` lists the
+# checklib_add_interactor(NAME SOURCES... [PROTOCOLS classic kattis cms]): an
+# interactor program (on checklib/interactor.h) per judge protocol named,
+# built as checklib_add_checker builds checkers: NAME (classic), NAME-kattis
+# (the package format's interactive validator), NAME-cms (the manager of a
+# Communication task).
+function(checklib_add_interactor name)
+  _checklib_add_programs(checklib_add_interactor "classic;kattis;cms" ${name} ${ARGN})
+endfunction()
+
+# What they all do: `caller` names the function in messages, `known` lists the
 # protocols it takes.
 function(_checklib_add_programs caller known name)
   cmake_parse_arguments(PARSE_ARGV 3 program "" "" "PROTOCOLS")

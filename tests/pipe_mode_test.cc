@@ -80,9 +80,10 @@ class PipePlatform final : public platform::Platform {
   platform::OpenStatus openStandardInput(platform::FileHandle&) override {
     return platform::OpenStatus::Absent;
   }
-  platform::IoStatus createForWriting(std::string_view, platform::FileHandle&) override {
+  platform::IoStatus createForWriting(std::string_view, platform::CreateRule, platform::FileHandle&) override {
     return platform::IoStatus::Error;
   }
+  platform::IoStatus removeCreated(std::string_view) override { return platform::IoStatus::Error; }
   void protectFromWriting(std::string_view) override {}
   platform::IoStatus writeBytes(platform::FileHandle, std::string_view) override {
     return platform::IoStatus::Error;

@@ -15,6 +15,7 @@
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/protocols/protocol.h"
+#include "checklib/protocols/kattis_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::protocol {
@@ -125,21 +126,26 @@ bool writeFeedback(const Verdict& verdict, std::optional<double> score) {
 
 }  // namespace
 
-void startRun() {
+void takeCommandLine(std::string_view usage) {
   platform::Platform& system = platform::platform();
   runSettings.dataEnd = platform::DataEnd::AtPhysicalEnd;
   const int count = system.argumentCount();
   // An empty directory name would put the feedback files in the working
   // directory.
-  if (count < 3 || system.argument(3).empty()) finish(ResultCode::Fail, UsageText);
+  if (count < 3 || system.argument(3).empty()) finish(ResultCode::Fail, usage);
   detail::keepExtraArguments(4);
-  // No feedback file may destroy a file the run reads. The standard input
-  // is opened first: were it closed, a file opened before it would take its
-  // descriptor.
+  // No feedback file may destroy a file the run reads.
   system.protectFromWriting(system.argument(1));
   system.protectFromWriting(system.argument(2));
   feedbackDirectory = system.argument(3);
   feedbackDirectoryShown = system.argumentShown(3);
+}
+
+void startRun() {
+  platform::Platform& system = platform::platform();
+  takeCommandLine(UsageText);
+  // The standard input is opened first: were it closed, a file opened
+  // before it would take its descriptor.
   StreamInternals::openStandardInput(outputFile, StreamRole::Output, "standard input");
   StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1));
   StreamInternals::openArgument(answerFile, system.argument(2), StreamRole::Answer, system.argumentShown(2));

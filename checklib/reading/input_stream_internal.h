@@ -51,6 +51,14 @@ class StreamInternals {
     stream.openPipe(handle, role, shownName);
   }
 
+  // A pipe's later chunks read through `reader` (see reading::ChunkReader).
+  static void readPipeThrough(InputStream& stream, reading::ChunkReader* reader) { stream.file_.readThrough(reader); }
+
+  // Whether the stream has bytes in memory that no call has consumed yet.
+  static bool holdsUnread(const InputStream& stream) {
+    return stream.file_.bufferedSize() != 0 || !stream.unloaded_;
+  }
+
   // Through the platform installed now: the one that opened the file.
   static void closeFile(InputStream& stream) { stream.file_.close(); }
 

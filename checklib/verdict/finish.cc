@@ -166,10 +166,20 @@ namespace {
 
 constinit Text255 teamMessageText{Text255::Cleared{}};
 
+constinit AcceptCheck acceptCheck = nullptr;
+
 [[noreturn]] void finishRun(ResultCode code, std::optional<double> score, const Text255& comment) {
   // A value that names no verdict is the checker's fault, whatever the
   // protocol.
   if (!verdictFor(code, comment)) finishRun(ResultCode::Fail, std::nullopt, "What is the code ??? ");
+  if (code == ResultCode::Ok && acceptCheck != nullptr) {
+    // Once: a verdict the check itself reaches is not checked again.
+    const AcceptCheck check = acceptCheck;
+    acceptCheck = nullptr;
+    Text255 noted = comment;
+    if (!check(noted)) finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output");
+    protocol::reportVerdict(code, score, noted);
+  }
   if (code == ResultCode::Ok) {
     outputFile.skipChars(Blanks);
     if (!outputFile.atEnd()) finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output");
@@ -201,6 +211,8 @@ void finishWithScore(double score, const Text255& comment) {
   }
   finishRun(score == 0 ? ResultCode::WrongAnswer : ResultCode::Ok, score, comment);
 }
+
+void setAcceptCheck(AcceptCheck check) { acceptCheck = check; }
 
 void teamMessage(const Text255& message) { teamMessageText = message; }
 

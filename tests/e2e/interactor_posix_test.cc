@@ -1,0 +1,249 @@
+// Interactors run with their solutions as the judges run them: the guess
+// example against its solutions in the classic and kattis protocols; the
+// traps of talking through pipes (a solution that never reads, one that
+// answers and waits, one that has gone, one that crashes after a reject,
+// one that writes on after an accept); the command lines; the net; and the
+// cms protocol's FIFOs with one and two solution processes.
+#include <signal.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/interaction_posix.h"
+
+namespace e2e {
+namespace {
+
+const std::string EndedText =
+    "expected an integer, found the end of the solution's output (the solution may have ended or crashed)";
+
+// The kattis interactor's verdict as a judge reads it: the exit code and
+// the judge message.
+struct KattisVerdict {
+  int exitCode;
+  std::string judgeMessage;
+};
+
+KattisVerdict runKattis(const Sandbox& dir, const std::string& interactor, const Party& solution,
+                        const std::string& feedback = "feedback/") {
+  dir.makeDir("feedback");
+  const Interaction run = interact(dir, {interactor, {"in.txt", "ans.txt", feedback}}, solution);
+  EXPECT_FALSE(run.interactor.hung) << run.err;
+  return {run.interactor.exitCode, dir.read("feedback/judgemessage.txt").value_or("<none>")};
+}
+
+TEST(InteractorTest, GuessSolutionsInBothProtocols) {
+  struct Case {
+    std::string solution;
+    int kattisExit;
+    int classicExit;
+    std::string message;
+  };
+  const Case cases[] = {
+      {GUESS_BINARY_SEARCH_BINARY, 42, 0, "ok found in 10 guesses"},
+      {GUESS_LINEAR_BINARY, 43, 1, "wrong answer more than 10 guesses"},
+      {GUESS_ZERO_BINARY, 43, 1, "wrong answer line 1: guess = 0 is out of range [1, 1000]"},
+      {GUESS_WORDS_BINARY, 43, 2, "wrong output format line 1: expected an integer, found \"five\""},
+      {GUESS_CHATTY_BINARY, 43, 2, "wrong output format Extra information in output file"},
+  };
+  for (const Case& c : cases) {
+    {
+      Sandbox dir;
+      dir.write("in.txt", "377\n");
+      const KattisVerdict verdict = runKattis(dir, GUESS_INTERACTOR_KATTIS_BINARY, {c.solution, {}});
+      EXPECT_EQ(c.kattisExit, verdict.exitCode) << c.solution;
+      EXPECT_EQ(c.message + "\n", verdict.judgeMessage) << c.solution;
+    }
+    {
+      Sandbox dir;
+      dir.write("in.txt", "377\n");
+      const Interaction run = interact(dir, {GUESS_INTERACTOR_BINARY, {"in.txt", "out.txt", "ans.txt"}}, {c.solution, {}});
+      EXPECT_EQ(c.classicExit, run.interactor.exitCode) << c.solution << ": " << run.interactor.status();
+      EXPECT_EQ(c.message + " \n", run.err) << c.solution;
+    }
+  }
+}
+
+// Each trap, in the kattis protocol, whose files say most.
+TEST(InteractorTest, PipeTraps) {
+  struct Case {
+    std::string mode;      // the interactor's
+    std::string solution;  // the solution's
+    int exitCode;
+    std::string judgeMessage;
+  };
+  const Case cases[] = {
+      // Ten megabytes to a solution that never reads: no deadlock, and no
+      // more memory than the bound.
+      {"flood", "never-read", 43, "wrong answer the solution does not read its input"},
+      // "42\n" written at once and a wait for the reply.
+      {"reply", "answer-42", 42, "ok replied"},
+      // Sends to a solution that has gone do nothing; the read reports it.
+      {"hello", "exit", 43, "wrong answer line 1: " + EndedText},
+      {"reject", "crash-after-reject", 43, "wrong answer rejected"},
+      {"accept", "one-then-blanks", 42, "ok accepted"},
+      {"accept", "one-then-more", 43, "wrong output format Extra information in output file"},
+      {"accept", "one-then-blanks-forever", 42,
+       "ok accepted (the solution's output had not ended when it was judged)"},
+      {"accept", "word", 43, "wrong output format line 1: expected an integer, found \"abc\""},
+  };
+  for (const Case& c : cases) {
+    Sandbox dir;
+    dir.write("in.txt", c.mode);
+    dir.makeDir("feedback");
+    const Interaction run =
+        interact(dir, {PROBE_INTERACTOR_KATTIS_BINARY, {"in.txt", "ans.txt", "feedback"}}, {PROBE_SOLUTION_BINARY, {c.solution}});
+    const std::string label = c.mode + " / " + c.solution;
+    EXPECT_EQ(c.exitCode, run.interactor.exitCode) << label << ": " << run.interactor.status() << " " << run.err;
+    EXPECT_EQ(c.judgeMessage + "\n", dir.read("feedback/judgemessage.txt").value_or("<none>")) << label;
+    EXPECT_FALSE(run.solutions[0].hung) << label;
+  }
+}
+
+TEST(InteractorTest, SolutionsEndAsTheirTrapsMake) {
+  struct Case {
+    std::string mode;
+    std::string solution;
+    int exitCode;
+    int signal;
+  };
+  const Case cases[] = {
+      {"reply", "answer-42", 0, 0},
+      {"reject", "crash-after-reject", -1, SIGABRT},
+  };
+  for (const Case& c : cases) {
+    Sandbox dir;
+    dir.write("in.txt", c.mode);
+    dir.makeDir("feedback");
+    const Interaction run =
+        interact(dir, {PROBE_INTERACTOR_KATTIS_BINARY, {"in.txt", "ans.txt", "feedback"}}, {PROBE_SOLUTION_BINARY, {c.solution}});
+    EXPECT_EQ(c.exitCode, run.solutions[0].exitCode) << c.solution << ": " << run.solutions[0].status();
+    EXPECT_EQ(c.signal, run.solutions[0].signal) << c.solution;
+  }
+}
+
+TEST(InteractorTest, ScoreAndTeamMessageAsTheKattisChecker) {
+  Sandbox dir;
+  dir.write("in.txt", "score");
+  dir.makeDir("feedback");
+  const Interaction run =
+      interact(dir, {PROBE_INTERACTOR_KATTIS_BINARY, {"in.txt", "ans.txt", "feedback/"}}, {PROBE_SOLUTION_BINARY, {"one-then-blanks"}});
+  EXPECT_EQ(42, run.interactor.exitCode) << run.err;
+  EXPECT_EQ("0.5\n", dir.read("feedback/score.txt").value_or("<none>"));
+  EXPECT_EQ("half of it\n", dir.read("feedback/teammessage.txt").value_or("<none>"));
+}
+
+TEST(InteractorTest, ClassicCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string recorded;  // what out.txt holds after the run
+  };
+  const std::string usage =
+      "FAIL Program must be run with the following arguments: "
+      "<INPUT-FILE> <OUTPUT-FILE> [<ANSWER-FILE>] < <from_solution> > <to_solution> \n";
+  const Case cases[] = {
+      {{"in.txt", "out.txt"}, 0, "said 1\n"},
+      {{"in.txt", "out.txt", "ans.txt"}, 0, "said 1\nanswer 42\n"},
+      // ejudge may add an argument of its own after the answer.
+      {{"in.txt", "out.txt", "ans.txt", "12345"}, 0, "said 1\nanswer 42\n"},
+      {{"in.txt"}, 3, "<none>"},
+      {{"in.txt", "out.txt", "ans.txt", "12345", "more"}, 3, "<none>"},
+  };
+  for (const Case& c : cases) {
+    Sandbox dir;
+    dir.write("in.txt", "record");
+    dir.write("ans.txt", "42\n");
+    const Interaction run = interact(dir, {PROBE_INTERACTOR_BINARY, c.args}, {PROBE_SOLUTION_BINARY, {"one-then-blanks"}});
+    const std::string label = std::to_string(c.args.size()) + " arguments";
+    EXPECT_EQ(c.exitCode, run.interactor.exitCode) << label << ": " << run.err;
+    EXPECT_EQ(c.recorded, dir.read("out.txt").value_or("<none>")) << label;
+    if (c.exitCode == 3) {
+      EXPECT_EQ(usage, run.err) << label;
+    }
+  }
+}
+
+TEST(InteractorTest, FeedbackDirectoryWithOrWithoutItsSlash) {
+  for (const std::string feedback : {"feedback", "feedback/"}) {
+    Sandbox dir;
+    dir.write("in.txt", "377\n");
+    const KattisVerdict verdict = runKattis(dir, GUESS_INTERACTOR_KATTIS_BINARY, {GUESS_BINARY_SEARCH_BINARY, {}}, feedback);
+    EXPECT_EQ(42, verdict.exitCode) << feedback;
+    EXPECT_EQ("ok found in 10 guesses\n", verdict.judgeMessage) << feedback;
+  }
+}
+
+// An interactor that ends without a verdict is the jury's fault in every
+// protocol, never an accept.
+TEST(InteractorTest, NoVerdictIsAFail) {
+  struct Case {
+    std::string mode;
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"return", "Interactor ended without a verdict"},
+      {"exit", "Interactor ended without a verdict"},
+      {"throw", "Interactor ended without a verdict: lost its way"},
+  };
+  for (const Case& c : cases) {
+    {
+      Sandbox dir;
+      dir.write("in.txt", c.mode);
+      dir.makeDir("feedback");
+      const Interaction run =
+          interact(dir, {PROBE_INTERACTOR_KATTIS_BINARY, {"in.txt", "ans.txt", "feedback"}}, {PROBE_SOLUTION_BINARY, {"exit"}});
+      EXPECT_EQ(1, run.interactor.exitCode) << c.mode;
+      EXPECT_EQ("FAIL " + c.comment + " \n", run.err) << c.mode;
+      EXPECT_EQ("FAIL " + c.comment + "\n", dir.read("feedback/judgemessage.txt").value_or("<none>")) << c.mode;
+    }
+    {
+      Sandbox dir;
+      dir.write("in.txt", c.mode);
+      const Interaction run = interact(dir, {PROBE_INTERACTOR_BINARY, {"in.txt", "out.txt"}}, {PROBE_SOLUTION_BINARY, {"exit"}});
+      EXPECT_EQ(3, run.interactor.exitCode) << c.mode;
+      EXPECT_EQ("FAIL " + c.comment + " \n", run.err) << c.mode;
+    }
+  }
+}
+
+// The manager opens each pair of FIFOs in the order CMS's stubs keep (the
+// one to the solution first); in the other order both sides would wait for
+// ever.
+TEST(InteractorTest, CmsFifosWithOneAndTwoProcesses) {
+  struct Case {
+    std::string manager;
+    std::string solution;
+    std::vector<std::string> solutionArgs;
+    int processes;
+    std::string input;
+    std::string outcome;
+    std::string err;
+  };
+  const Case cases[] = {
+      {PROBE_INTERACTOR_CMS_BINARY, PROBE_SOLUTION_BINARY, {"answer-42"}, 1, "reply",
+       "1.0\n", "translate:success\nADMIN_MESSAGE: ok replied\n"},
+      {PROBE_INTERACTOR_CMS_BINARY, PROBE_SOLUTION_BINARY, {"exit"}, 1, "reply",
+       "0.0\n", "translate:wrong\nADMIN_MESSAGE: wrong answer line 1: " + EndedText + "\n"},
+      {RELAY_MANAGER_CMS_BINARY, RELAY_SOLUTION_BINARY, {}, 2, "5\n1 2 3 4 5\n",
+       "1.0\n", "translate:success\nADMIN_MESSAGE: ok the total of 5 numbers\n"},
+      {RELAY_MANAGER_CMS_BINARY, RELAY_WRONG_BINARY, {}, 2, "5\n1 2 3 4 5\n",
+       "0.0\n", "translate:wrong\nADMIN_MESSAGE: wrong answer the total answered is 12, not 15\n"},
+  };
+  for (const Case& c : cases) {
+    Sandbox dir;
+    dir.write("input.txt", c.input);
+    const Interaction run = communicate(dir, {c.manager, {}}, {c.solution, c.solutionArgs}, c.processes, "input.txt");
+    const std::string label = c.input + " with " + std::to_string(c.processes);
+    EXPECT_EQ(0, run.interactor.exitCode) << label << ": " << run.interactor.status() << " " << run.err;
+    EXPECT_EQ(c.outcome, run.out) << label;
+    EXPECT_EQ(c.err, run.err) << label;
+    for (const Ending& ending : run.solutions) EXPECT_FALSE(ending.hung) << label;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
