@@ -79,6 +79,8 @@ TEST(InteractorTest, PipeTraps) {
       // Ten megabytes to a solution that never reads: no deadlock, and no
       // more memory than the bound.
       {"flood", "never-read", 43, "wrong answer the solution does not read its input"},
+      // More than the pipe holds, then a read that must send the rest.
+      {"bulk", "count-lines", 42, "ok counted"},
       // "42\n" written at once and a wait for the reply.
       {"reply", "answer-42", 42, "ok replied"},
       // Sends to a solution that has gone do nothing; the read reports it.

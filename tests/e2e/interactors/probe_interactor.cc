@@ -29,6 +29,15 @@ int main(int argc, char** argv) {
     checklib::solution.expectWord("thanks");
     checklib::finish(ResultCode::Ok, "replied");
   }
+  if (mode == "bulk") {
+    // More than a pipe holds, and then a read, which must get the rest out
+    // while it waits.
+    const std::string line(999, 'x');
+    for (int i = 0; i < 300; ++i) checklib::send(line);
+    checklib::send("end");
+    checklib::solution.readInt(300, 300, "lines");
+    checklib::finish(ResultCode::Ok, "counted");
+  }
   if (mode == "hello") {
     // Only once the solution has gone: every greeting meets a closed pipe.
     if (!checklib::solution.seekEnd()) checklib::finish(ResultCode::Fail, "the solution wrote");

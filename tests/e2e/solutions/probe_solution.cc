@@ -54,6 +54,14 @@ int main(int argc, char** argv) {
     say("thanks\n");
     return 0;
   }
+  if (std::strcmp(mode, "count-lines") == 0) {
+    int lines = 0;
+    while (std::strcmp(hear(), "end") != 0) ++lines;
+    char count[16];
+    std::snprintf(count, sizeof count, "%d\n", lines);
+    say(count);
+    return 0;
+  }
   if (std::strcmp(mode, "crash-after-reject") == 0) {
     say("1\n");
     while (*hear() != '\0') {
