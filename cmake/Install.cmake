@@ -20,72 +20,11 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# In the tree the library is several archives (platform, textutil, checklib's
-# shared part and its protocol), linked along the arrows. A user gets one per
-# protocol: the same objects, archived together, so that -lchecklib or
-# checklib::checklib is all a checker needs.
-add_library(checklib_package STATIC
-  $<TARGET_OBJECTS:platform> $<TARGET_OBJECTS:textutil> $<TARGET_OBJECTS:checklib_shared>
-  $<TARGET_OBJECTS:checklib_protocol_classic>)
-set_target_properties(checklib_package PROPERTIES
-  OUTPUT_NAME checklib
-  EXPORT_NAME checklib
-  LINKER_LANGUAGE CXX
-  ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/package)
-foreach(protocol kattis cms)
-  add_library(checklib_${protocol}_package STATIC
-    $<TARGET_OBJECTS:platform> $<TARGET_OBJECTS:textutil> $<TARGET_OBJECTS:checklib_shared>
-    $<TARGET_OBJECTS:checklib_protocol_${protocol}>)
-  set_target_properties(checklib_${protocol}_package PROPERTIES
-    OUTPUT_NAME checklib-${protocol}
-    EXPORT_NAME ${protocol}
-    LINKER_LANGUAGE CXX
-    ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/package)
-endforeach()
-set(checklib_packages checklib_package checklib_kattis_package checklib_cms_package)
-# The headers use C++20 (std::span, constexpr texts); a user's warnings and
-# exception settings are the user's own, so nothing else is imposed.
-foreach(package IN LISTS checklib_packages)
-  target_compile_features(${package} INTERFACE cxx_std_20)
-endforeach()
-# The headers include one another from the root ("platform/platform.h"), so
-# they keep their folders, under include/checklib/ so that no folder of the
-# system's include directory but that one is ours. Internal headers stay
-# behind. The headers are the same for every protocol; the classic package
-# installs them.
-target_sources(checklib_package PUBLIC
-  FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES
-    ${PROJECT_SOURCE_DIR}/checklib/checklib.h
-    ${PROJECT_SOURCE_DIR}/checklib/detail/input_stream_inline.h
-    ${PROJECT_SOURCE_DIR}/checklib/detail/quick_scan.h
-    ${PROJECT_SOURCE_DIR}/checklib/detail/validator_inline.h
-    ${PROJECT_SOURCE_DIR}/checklib/reading/byte_source.h
-    ${PROJECT_SOURCE_DIR}/checklib/validator.h
-    ${PROJECT_SOURCE_DIR}/textutil/textutil.h
-    ${PROJECT_SOURCE_DIR}/platform/platform.h)
-foreach(package checklib_kattis_package checklib_cms_package)
-  target_include_directories(${package} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
-endforeach()
-# Built under the sanitizers, the archive calls into their runtimes; a checker
-# linked against it needs them too, so the flags travel with the package (here
-# and in checklib.pc).
-set(checklib_link_options "")
-if(CHECKER_SANITIZE)
-  set(checklib_link_options -fsanitize=address,undefined)
-  foreach(package IN LISTS checklib_packages)
-    target_link_options(${package} INTERFACE ${checklib_link_options})
-  endforeach()
-endif()
-# The file set names the include folder for CMake 3.23 on; older users of the
-# package find it here.
-foreach(package IN LISTS checklib_packages)
-  target_include_directories(${package} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/checklib>)
-endforeach()
-add_library(checklib::checklib ALIAS checklib_package)
-add_library(checklib::kattis ALIAS checklib_kattis_package)
-add_library(checklib::cms ALIAS checklib_cms_package)
-install(TARGETS checker checker-kattis checker-cms RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS ${checklib_packages} EXPORT checklibTargets
+# The programs and the archives, one per judge protocol, are the targets of
+# the tree (checker/ and checklib/CMakeLists.txt); so are the headers, the
+# default archive's file set.
+install(TARGETS ${CHECKER_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${CHECKLIB_LIBRARIES} EXPORT checklibTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checklib)
 
@@ -119,18 +58,18 @@ foreach(dir LIBDIR INCLUDEDIR)
     set(checklib_pc_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
   endif()
 endforeach()
-list(JOIN checklib_link_options " " checklib_pc_link_options)
+list(JOIN CHECKLIB_LINK_OPTIONS " " checklib_pc_link_options)
 if(checklib_pc_link_options)
   string(PREPEND checklib_pc_link_options " ")
 endif()
 # One file per protocol: checklib, checklib-kattis, checklib-cms.
-foreach(protocol classic kattis cms)
-  if(protocol STREQUAL classic)
-    set(checklib_pc_name checklib)
-    set(checklib_pc_protocol "")
-  else()
-    set(checklib_pc_name checklib-${protocol})
+foreach(protocol IN LISTS CHECKLIB_PROTOCOLS)
+  checklib_protocol_names(${protocol} names)
+  set(checklib_pc_name checklib${names_suffix})
+  if(names_suffix)
     set(checklib_pc_protocol ", ${protocol} protocol")
+  else()
+    set(checklib_pc_protocol "")
   endif()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/checklib.pc.in ${PROJECT_BINARY_DIR}/package/${checklib_pc_name}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/package/${checklib_pc_name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

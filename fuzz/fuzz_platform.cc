@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "textutil/cp866.h"
+#include "textutil/utf8.h"
 #include "tests/support/library_globals.h"
 
 namespace fuzz {
@@ -43,8 +44,17 @@ void FuzzPlatform::setConsoleColor(checklib::platform::ConsoleColor color) {
   }
 }
 
+void FuzzPlatform::setConsoleEncoding(checklib::platform::ConsoleEncoding encoding) {
+  files_.setConsoleEncoding(encoding);
+  utf8_ = encoding == checklib::platform::ConsoleEncoding::Utf8;
+}
+
 void FuzzPlatform::writeConsole(std::string_view text) {
   files_.writeConsole(text);
+  if (utf8_) {
+    checklib::platform::renderUtf8Console(text, [this](std::string_view piece) { rendered_ += piece; });
+    return;
+  }
   for (char c : text) rendered_ += checklib::platform::cp866Utf8[static_cast<unsigned char>(c)];
 }
 

@@ -38,6 +38,7 @@ class FuzzPlatform final : public checklib::platform::Platform {
   int tones() const { return tones_; }
 
   void setConsoleColor(checklib::platform::ConsoleColor color) override;
+  void setConsoleEncoding(checklib::platform::ConsoleEncoding encoding) override;
   void writeConsole(std::string_view text) override;
   void writeConsoleLineEnd() override;
   void soundTone() override;
@@ -78,6 +79,7 @@ class FuzzPlatform final : public checklib::platform::Platform {
   bool exited_ = false;
   int exitCode_ = -1;
   int tones_ = 0;
+  bool utf8_ = false;
   std::string rendered_;
   std::string badColors_;
 };

@@ -6,19 +6,27 @@
 #                  cores, shared between the targets, at least 1)
 # Each target starts from a copy of its corpus in fuzz/corpus/, so the
 # repository's corpus is never changed. Any crash fails the script and is
-# kept in build-fuzz/artifacts/<target>/; copy it into fuzz/corpus/<target>/
-# as a regression case once it is fixed.
+# kept in build-fuzz/artifacts/<target>/; copy it into the target's corpus
+# folder, fuzz/corpus/<corpus>/ as build-fuzz/fuzz_targets.txt names it, as a
+# regression case once it is fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(whole_run streams validator)
 seconds=${FUZZ_SECONDS:-60}
 cores=$(nproc 2>/dev/null || echo 2)
-workers=${FUZZ_WORKERS:-$(( cores / 2 / ${#targets[@]} > 0 ? cores / 2 / ${#targets[@]} : 1 ))}
 dir=build-fuzz
 
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCHECKER_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The targets and their corpus folders, as fuzz/CMakeLists.txt makes them
+# (the whole run once per judge protocol).
+targets=()
+declare -A corpus_of
+while read -r target corpus; do
+  targets+=("$target")
+  corpus_of[$target]=$corpus
+done <"$dir/fuzz_targets.txt"
+workers=${FUZZ_WORKERS:-$(( cores / 2 / ${#targets[@]} > 0 ? cores / 2 / ${#targets[@]} : 1 ))}
 cmake --build "$dir" -j "$cores" --target "${targets[@]/%/_fuzzer}"
 
 scratch=$(mktemp -d)
@@ -30,10 +38,10 @@ run_target() {
   local target=$1
   local corpus=$scratch/$target/corpus logs=$scratch/$target/logs artifacts=$dir/artifacts/$target
   mkdir -p "$corpus" "$logs" "$artifacts"
-  cp fuzz/corpus/"$target"/* "$corpus"/
+  cp fuzz/corpus/"${corpus_of[$target]}"/* "$corpus"/
   local options=(-max_total_time="$seconds" -max_len=262144 -timeout=20 -print_final_stats=1
                  -artifact_prefix="$(pwd)/$artifacts/")
-  [[ -f fuzz/$target.dict ]] && options+=(-dict="$(pwd)/fuzz/$target.dict")
+  [[ -f fuzz/${corpus_of[$target]}.dict ]] && options+=(-dict="$(pwd)/fuzz/${corpus_of[$target]}.dict")
   local binary
   binary=$(pwd)/$dir/bin/${target}_fuzzer
   # -jobs writes one fuzz-<n>.log per worker into the working directory.

@@ -128,6 +128,10 @@ bool writeFeedback(const Verdict& verdict, std::optional<double> score) {
 
 void takeCommandLine(std::string_view usage) {
   platform::Platform& system = platform::platform();
+  // Not known good yet, even where an earlier run in this process (a test's)
+  // set it.
+  feedbackDirectory = {};
+  feedbackDirectoryShown = {};
   runSettings.dataEnd = platform::DataEnd::AtPhysicalEnd;
   const int count = system.argumentCount();
   // An empty directory name would put the feedback files in the working

@@ -8,9 +8,13 @@
 #include "checklib/verdict/extra_arguments_internal.h"
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/reading/input_stream_internal.h"
-#include "checklib/validator/validator_internal.h"
 
 namespace fake {
+
+// Puts the validator back as it is when a process starts; nothing for an
+// archive that has no validator (tests/support/validator_globals.cc and
+// no_validator_globals.cc, picked by the build).
+void resetValidatorGlobals();
 
 // Open stream files are closed through the platform installed now: call it
 // while the platform that opened them is still installed.
@@ -23,7 +27,7 @@ inline void resetLibraryGlobals() {
   for (checklib::InputStream* stream : {&checklib::inputFile, &checklib::outputFile, &checklib::answerFile}) {
     checklib::StreamInternals::reset(*stream);
   }
-  checklib::ValidatorInternals::reset(checklib::validatorInput);
+  resetValidatorGlobals();
 }
 
 }  // namespace fake

@@ -63,6 +63,14 @@ std::string Outcome::file(const std::string& name) const {
   return it->second.bytes;
 }
 
+std::map<std::string, std::string> Outcome::files() const {
+  std::map<std::string, std::string> created;
+  for (const auto& [name, file] : written) {
+    if (file.exists) created[name] = file.bytes;
+  }
+  return created;
+}
+
 Outcome runToExit(FakePlatform& fake, const std::function<void()>& body) {
   checklib::platform::Platform& previous = checklib::platform::platform();
   // A run changes the fake (files written, the console); the caller's fake is
@@ -75,6 +83,7 @@ Outcome runToExit(FakePlatform& fake, const std::function<void()>& body) {
   // Taken before the reset, which closes the streams' files: the outcome
   // lists the files the run left open.
   Outcome outcome = parse(fake.serialise(code));
+  outcome.standardOutput = fake.standardOutput();
   resetLibraryGlobals();
   fake = before;
   checklib::platform::installPlatform(previous);

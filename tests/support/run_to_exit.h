@@ -27,6 +27,10 @@ struct Outcome {
   std::string protocolErrors;
   std::string openForReading;  // files left open for reading, each followed by "\n"
   std::map<std::string, WrittenFile> written;  // files the run tried to create
+  std::string standardOutput;
+
+  // The files the run created, by name, with their bytes.
+  std::map<std::string, std::string> files() const;
 
   // The bytes of a created file, or "<none>" if it was never created.
   std::string file(const std::string& name) const;
