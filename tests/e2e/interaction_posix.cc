@@ -1,4 +1,4 @@
-#include "tests/e2e/interaction_posix.h"
+#include "tests/e2e/interaction.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,10 +1,10 @@
 // Runs an interactor and the solutions it talks with, wired as the judges
 // wire them: through two pipes on their standard streams (problemtools,
 // DOMjudge, ejudge), or through a pair of FIFOs for each solution (CMS's
-// Communication task type). Brings back how each ended and what the
-// interactor left on its standard output and error.
-#ifndef TESTS_E2E_INTERACTION_POSIX_H_
-#define TESTS_E2E_INTERACTION_POSIX_H_
+// Communication task type, POSIX only). Brings back how each ended and what
+// the interactor left on its standard output and error.
+#ifndef TESTS_E2E_INTERACTION_H_
+#define TESTS_E2E_INTERACTION_H_
 
 #include <string>
 #include <string_view>
@@ -36,7 +36,8 @@ struct Interaction {
 
 // The interactor's standard input is the solution's output and its standard
 // output the solution's input; the runner keeps no end of either pipe, as
-// DOMjudge's runpipe keeps none. The interactor's standard error goes to a
+// DOMjudge's runpipe keeps none (on Windows, the solution's signal is 0 and
+// its exit code the system's code for a crash). The interactor's standard error goes to a
 // file. Both run in `dir`. A party that outlives the run's generous bound
 // is killed and marked hung, so that no case can hang the suite.
 Interaction interact(const Sandbox& dir, const Party& interactor, const Party& solution);
@@ -51,4 +52,4 @@ Interaction communicate(const Sandbox& dir, const Party& manager, const Party& s
 
 }  // namespace e2e
 
-#endif  // TESTS_E2E_INTERACTION_POSIX_H_
+#endif  // TESTS_E2E_INTERACTION_H_
