@@ -6,6 +6,8 @@
 # never fails on the figures.
 #   bash bench/interactive.sh            50000 games (about 10^6 rounds)
 #   GAMES=5000 bash bench/interactive.sh
+#   CPUS=0,1 bash bench/interactive.sh   the two processors to run on
+#   REPEATS=3 ...                        runs of each, the median taken
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,7 +16,7 @@ repeats=${REPEATS:-5}
 
 build=$root/build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target rounds_interactor >/dev/null
+cmake --build "$build" -j "${JOBS:-8}" --target rounds_interactor >/dev/null
 cc -O2 -o "$build/rounds_interactor_stdio" bench/interactive/rounds_interactor_stdio.c
 cc -O2 -o "$build/rounds_solution" bench/interactive/rounds_solution.c
 
@@ -24,13 +26,18 @@ echo "$games" > "$data/in.txt"
 mkfifo "$data/to_solution" "$data/from_solution"
 
 # One run: the solution opens its output first, the interactor its input
-# first, so that neither open waits for the other in a cycle.
+# first, so that neither open waits for the other in a cycle. Each program
+# on a processor of its own, the same two for every run (by default the last
+# two, which builds pinned to the first ones leave alone): where the
+# scheduler puts them changes a round's cost more than either program does.
+last=$(( $(nproc) - 1 ))
+cpus=${CPUS:-$(( last - 1 )),$last}
 play() {  # INTERACTOR...
-  "$build/rounds_solution" > "$data/from_solution" < "$data/to_solution" &
+  taskset -c "${cpus%,*}" "$build/rounds_solution" > "$data/from_solution" < "$data/to_solution" &
   local solution=$!
   local start end
   start=$(date +%s%N)
-  "$@" < "$data/from_solution" > "$data/to_solution" 2> "$data/err"
+  taskset -c "${cpus#*,}" "$@" < "$data/from_solution" > "$data/to_solution" 2> "$data/err"
   wait "$solution"
   end=$(date +%s%N)
   echo $(( end - start ))

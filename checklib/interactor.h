@@ -103,6 +103,19 @@ void recordForChecker(const Parts&... parts) {
   detail::recordMessage();
 }
 
+// Multi-pass problems (kattis): the pass this run is, from 1 (1 in the
+// other protocols); and the end of a pass that asks for another, which
+// reads the rest of the solution's output as an accept does, writes
+// `nextInput` as nextpass.in for the judge to give the next pass as its test
+// input, and ends the pass as accepted with `comment`. The feedback files of
+// the passes after the first are added to those of the passes before. In a
+// protocol without passes it is a Fail.
+std::int64_t passNumber();
+[[noreturn]] void nextPass(std::string_view nextInput, const Text255& comment);
+[[noreturn]] inline void nextPass(std::string_view nextInput, std::string_view comment = "next pass") {
+  nextPass(nextInput, Text255(comment));
+}
+
 // A count of the solution's queries against a limit: the query past `max`
 // is a wrong answer "more than MAX NAME" (`name` must outlive the limit).
 //   QueryLimit guesses = queryLimit(30, "guesses");

@@ -110,6 +110,14 @@ class Platform {
   // refuses, unopened, every existing file that is not empty, unless it
   // created that file itself.
   virtual void protectFromWriting(std::string_view name) = 0;
+  // Opens a file that stands as a regular file of its own entry (no link)
+  // to write at its end, for writeBytes and closeWritten; an Error for any
+  // other entry, an absent file, or one that createForWriting would not
+  // truncate. The default has no such files.
+  virtual IoStatus openForAppending(std::string_view name, FileHandle& file) {
+    static_cast<void>(name), static_cast<void>(file);
+    return IoStatus::Error;
+  }
   virtual IoStatus writeBytes(FileHandle file, std::string_view bytes) = 0;
   virtual IoStatus closeWritten(FileHandle file) = 0;
   // Removes the file `name` names, when it is one that createForWriting

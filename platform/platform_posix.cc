@@ -172,6 +172,25 @@ class PosixPlatform final : public Platform {
     return IoStatus::Ok;
   }
 
+  IoStatus openForAppending(std::string_view name, FileHandle& file) override {
+    std::array<char, PATH_MAX> path;
+    if (!toPath(name, path)) return IoStatus::Error;
+    if (unidentified_ && mayBeAnUnidentifiedFile(path.data())) return IoStatus::Error;
+    // O_NONBLOCK and O_NOFOLLOW as in createForWriting: no FIFO keeps the
+    // open waiting, and no link is followed.
+    int fd;
+    do fd = ::open(path.data(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return IoStatus::Error;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || wasOpened(st) || !S_ISREG(st.st_mode) || !clearNonBlocking(fd)) {
+      ::close(fd);
+      return IoStatus::Error;
+    }
+    file = fd;
+    return IoStatus::Ok;
+  }
+
   void protectFromWriting(std::string_view name) override {
     struct stat st;
     const OpenStatus found = lookUp(name, st);

@@ -300,6 +300,28 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
     return IoStatus::Ok;
   }
 
+  IoStatus openForAppending(std::string_view name, FileHandle& file) override {
+    std::array<wchar_t, WideNameSize> path;
+    if (!toWidePath(name, path) || std::wstring_view(path.data()).starts_with(L"\\\\.\\pipe\\")) {
+      return IoStatus::Error;
+    }
+    if (unidentified_ && mayBeAnUnidentifiedFile(path.data())) return IoStatus::Error;
+    // FILE_APPEND_DATA alone writes at the end whatever the file pointer;
+    // a link is opened itself, and refused below.
+    const HANDLE handle = CreateFileW(path.data(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return IoStatus::Error;
+    BY_HANDLE_FILE_INFORMATION info;
+    const DWORD notRegular = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) || wasOpened(info) ||
+        (info.dwFileAttributes & notRegular) != 0) {
+      CloseHandle(handle);
+      return IoStatus::Error;
+    }
+    file = fromHandle(handle);
+    return IoStatus::Ok;
+  }
+
   void protectFromWriting(std::string_view name) override {
     std::array<wchar_t, WideNameSize> path;
     BY_HANDLE_FILE_INFORMATION info;

@@ -280,6 +280,18 @@ void recordMessage() {
 
 }  // namespace detail
 
+std::int64_t passNumber() { return interaction::passNumber(); }
+
+void nextPass(std::string_view nextInput, const Text255& comment) {
+  // The pass's input is written only for a pass that ends accepted: a judge
+  // takes nextpass.in beside any other verdict as its own error.
+  setAcceptCheck(nullptr);
+  Text255 noted = comment;
+  if (!interaction::acceptStands(noted)) finish(ResultCode::ExtraOutput, "Extra information in Output");
+  interaction::writeNextPass(nextInput);
+  finish(ResultCode::Ok, noted);
+}
+
 void QueryLimit::take() {
   if (++used_ > max_) finish(ResultCode::WrongAnswer, text("more than ", max_, " ", name_));
 }

@@ -61,4 +61,12 @@ void recordLine(std::string_view line) {
   }
 }
 
+// A run is one pass.
+std::int64_t passNumber() { return 1; }
+
+void writeNextPass(std::string_view input) {
+  static_cast<void>(input);
+  finish(ResultCode::Fail, "nextPass: the classic protocol has no passes");
+}
+
 }  // namespace checklib::interaction

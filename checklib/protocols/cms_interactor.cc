@@ -47,4 +47,12 @@ void startProtocol() {
 // No checker runs after a CMS manager.
 void recordLine(std::string_view line) { static_cast<void>(line); }
 
+// A run is one pass.
+std::int64_t passNumber() { return 1; }
+
+void writeNextPass(std::string_view input) {
+  static_cast<void>(input);
+  finish(ResultCode::Fail, "nextPass: the cms protocol has no passes");
+}
+
 }  // namespace checklib::interaction

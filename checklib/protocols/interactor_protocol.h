@@ -4,6 +4,7 @@
 #ifndef CHECKLIB_INTERACTOR_PROTOCOL_H_
 #define CHECKLIB_INTERACTOR_PROTOCOL_H_
 
+#include <cstdint>
 #include <string_view>
 
 #include "checklib/checklib.h"
@@ -19,6 +20,14 @@ void startProtocol();
 // Writes one line, its LF included, for the checker that judges after the
 // interactor; protocols without one drop it.
 void recordLine(std::string_view line);
+
+// The pass of a multi-pass run, from 1; 1 where the protocol has no passes.
+std::int64_t passNumber();
+
+// Writes what the next pass reads as its test input, and what tells that
+// pass its number; the verdict of this pass follows. A protocol without
+// passes ends the run as a Fail.
+void writeNextPass(std::string_view input);
 
 // What the shared part offers the protocols.
 

@@ -54,11 +54,30 @@ bool feedbackPath(std::string_view name, std::array<char, 8192>& path, std::stri
 // writing failed. The judge names the directory, not what stands in it: a
 // link there could lead anywhere, and only a regular file of the directory
 // itself is written.
-bool writeFeedbackFile(std::string_view name, std::string_view bytes) {
+bool writeOneFeedbackFile(std::string_view name, std::string_view bytes) {
   std::array<char, 8192> path;
   std::string_view joined;
   return feedbackPath(name, path, joined) &&
          writeWholeFile(joined, platform::CreateRule::RegularEntryOnly, bytes);
+}
+
+// In the later passes of a multi-pass run the judge message and the team
+// message are added to what the earlier passes wrote.
+constinit bool appending = false;
+
+bool writeAppended(std::string_view name, std::string_view bytes) {
+  if (!appending) return writeOneFeedbackFile(name, bytes);
+  std::array<char, 8192> path;
+  std::string_view joined;
+  if (!feedbackPath(name, path, joined)) return false;
+  platform::Platform& system = platform::platform();
+  platform::FileHandle file = 0;
+  // A file no earlier pass wrote is written as in a first pass.
+  if (system.openForAppending(joined, file) != platform::IoStatus::Ok) {
+    return writeWholeFile(joined, platform::CreateRule::RegularEntryOnly, bytes);
+  }
+  const bool written = system.writeBytes(file, bytes) == platform::IoStatus::Ok;
+  return system.closeWritten(file) == platform::IoStatus::Ok && written;
 }
 
 // The console line, as the classic protocol shows it without a result file.
@@ -78,7 +97,7 @@ bool writeJudgeMessage(const Verdict& verdict) {
   message.appendShown(verdict.title, runSettings.textEncoding);
   message.appendShown(verdict.comment.view(), runSettings.textEncoding);
   message.append("\n");
-  return writeFeedbackFile("judgemessage.txt", message.view());
+  return writeAppended("judgemessage.txt", message.view());
 }
 
 // Removes the team message and the score that this run wrote for a verdict
@@ -112,19 +131,27 @@ bool writeFeedback(const Verdict& verdict, std::optional<double> score) {
     Utf8Text teamText;
     teamText.appendShown(team->view(), runSettings.textEncoding);
     teamText.append("\n");
-    if (!writeFeedbackFile("teammessage.txt", teamText.view())) return false;
+    if (!writeAppended("teammessage.txt", teamText.view())) return false;
   }
   // A judge takes score.txt beside a wrong answer as its own error.
   if (score && verdict.code == ResultCode::Ok) {
     Utf8Text scoreText;
     scoreText.appendScore(*score);
     scoreText.append("\n");
-    if (!writeFeedbackFile("score.txt", scoreText.view())) return false;
+    if (!writeOneFeedbackFile("score.txt", scoreText.view())) return false;
   }
   return true;
 }
 
 }  // namespace
+
+bool writeFeedbackFile(std::string_view name, std::string_view bytes) { return writeOneFeedbackFile(name, bytes); }
+
+bool feedbackFilePath(std::string_view name, std::array<char, 8192>& path, std::string_view& joined) {
+  return feedbackPath(name, path, joined);
+}
+
+void appendToFeedback() { appending = true; }
 
 void takeCommandLine(std::string_view usage) {
   platform::Platform& system = platform::platform();

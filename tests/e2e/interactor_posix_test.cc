@@ -5,6 +5,8 @@
 // cms protocol's FIFOs with one and two solution processes.
 #include <signal.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,6 +154,57 @@ TEST(InteractorTest, NoVerdictIsAFail) {
       EXPECT_EQ("FAIL " + c.comment + " \n", run.err) << c.mode;
     }
   }
+}
+
+// Passes run as problemtools runs a multi-pass problem: while a pass exits
+// 42 with nextpass.in, that file becomes the next pass's input, up to the
+// problem's limit of passes (2 by default), past which the judge errs.
+TEST(InteractorTest, MultiPassAsTheJudgeRunsIt) {
+  struct Case {
+    std::string input;
+    std::vector<int> exits;      // each pass's
+    bool nextPassLeft;           // nextpass.in stands after the last pass run
+    std::string judgeMessage;    // after the passes
+  };
+  const Case cases[] = {
+      {"passes 1\n", {42}, false, "ok pass 1 of 1\n"},
+      {"passes 2\n", {42, 42}, false, "ok pass 1 heard 1\nok pass 2 of 2\n"},
+      // A third pass asked for where two are allowed.
+      {"passes 3\n", {42, 42}, true, "ok pass 1 heard 1\nok pass 2 heard 1\n"},
+  };
+  constexpr int PassLimit = 2;
+  for (const Case& c : cases) {
+    Sandbox dir;
+    dir.write("in.txt", c.input);
+    dir.makeDir("feedback");
+    std::string input = "in.txt";
+    std::vector<int> exits;
+    for (int pass = 1; pass <= PassLimit; ++pass) {
+      const Interaction run = interact(dir, {PROBE_INTERACTOR_KATTIS_BINARY, {input, "ans.txt", "feedback/"}},
+                                       {PROBE_SOLUTION_BINARY, {"one-then-blanks"}});
+      exits.push_back(run.interactor.exitCode);
+      const std::optional<std::string> next = dir.read("feedback/nextpass.in");
+      if (run.interactor.exitCode != 42 || !next) break;
+      EXPECT_EQ(c.input, *next) << c.input << " pass " << pass;
+      if (pass == PassLimit) break;
+      // The judge moves it: it is the next pass's input, and gone from the
+      // feedback directory.
+      dir.write("input.in", *next);
+      std::filesystem::remove(dir.fullPath("feedback/nextpass.in"));
+      input = "input.in";
+    }
+    EXPECT_EQ(c.exits, exits) << c.input;
+    EXPECT_EQ(c.nextPassLeft, dir.exists("feedback/nextpass.in")) << c.input;
+    EXPECT_EQ(c.judgeMessage, dir.read("feedback/judgemessage.txt").value_or("<none>")) << c.input;
+  }
+}
+
+TEST(InteractorTest, OnlyTheKattisProtocolHasPasses) {
+  Sandbox dir;
+  dir.write("in.txt", "passes 2\n");
+  const Interaction run = interact(dir, {PROBE_INTERACTOR_BINARY, {"in.txt", "out.txt"}}, {PROBE_SOLUTION_BINARY, {"one-then-blanks"}});
+  EXPECT_EQ(3, run.interactor.exitCode);
+  EXPECT_EQ("FAIL nextPass: the classic protocol has no passes \n", run.err);
 }
 
 // The manager opens each pair of FIFOs in the order CMS's stubs keep (the

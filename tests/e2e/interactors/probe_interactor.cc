@@ -63,6 +63,14 @@ int main(int argc, char** argv) {
     if (!checklib::answerFile.seekEnd()) checklib::recordForChecker("answer ", checklib::answerFile.readWord());
     checklib::finish(ResultCode::Ok, "recorded");
   }
+  if (mode == "passes") {
+    // As many passes as the input asks for, each of them one exchange.
+    const std::int64_t wanted = checklib::inputFile.readInt(1, 10, "passes");
+    const std::int64_t said = checklib::solution.readInt(0, 1000);
+    const std::int64_t pass = checklib::passNumber();
+    if (pass < wanted) checklib::nextPass(checklib::text("passes ", wanted, "\n").view(), checklib::text("pass ", pass, " heard ", said));
+    checklib::finish(ResultCode::Ok, checklib::text("pass ", pass, " of ", wanted));
+  }
   if (mode == "return") return 0;
   if (mode == "exit") std::exit(0);
   if (mode == "throw") throw std::runtime_error("lost its way");
