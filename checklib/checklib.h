@@ -89,21 +89,6 @@ constexpr bool endsLine(std::uint8_t byte, std::uint8_t next) {
 // taken as equal (as upperCase() folds them for the run's encoding).
 enum class Letters : int { Exact = 0, AnyCase = 1 };
 
-struct RunSettings {
-  // Whether the command line names a result file; an empty name is a name
-  // too, one that cannot be created.
-  bool resultFileNamed = false;
-  // Used whole to create the file, so it is a view: the text it names (the
-  // process arguments) must outlive the run.
-  std::string_view resultFileName;
-  bool xmlResult = false;
-  TextEncoding textEncoding = TextEncoding::Cp866;
-  // Where the files' data ends: at a 0x1A byte (the classic protocol) or at
-  // the physical end only. Streams opened later follow it.
-  reading::DataEnd dataEnd = reading::DataEnd::AtMarker;
-};
-extern RunSettings runSettings;
-
 // One of the three text files, read a byte at a time with one byte of
 // look-ahead, or a word or a number at a time. The role decides how a failure
 // is reported: the contestant's output gets the verdict passed, the test
@@ -252,10 +237,8 @@ class InputStream {
 
   // Binds the stream as open() does; `shownName` must outlive the stream.
   void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
-  // The same for the standard input.
-  void openStandardInput(StreamRole streamRole, std::string_view shownName);
   // The same for a pipe's end, read in pipe mode (see StreamInternals).
-  void openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName);
+  void openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName, platform::DataEnd dataEnd);
   // Takes the outcome of opening file_ and loads the first byte.
   void bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName);
 
@@ -447,8 +430,9 @@ void keepCheckerTerminateHandler() noexcept;
 void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
 
 // The lower level, for a program that started the platform itself: checks
-// the command line, fills runSettings and opens the three streams, or ends
-// the process with a Fail (one saying so if startPlatform was not called).
+// the command line, takes the run's settings from it and opens the three
+// streams, or ends the process with a Fail (one saying so if startPlatform
+// was not called).
 // Before start-up, a read or a finish() with no stream opened is a Fail
 // NotStartedComment. From then on, every way out of the process
 // other than finish() (a return from main, exit() or quick_exit() from any
@@ -484,9 +468,6 @@ inline std::terminate_handler installTerminateReadingWhat() {
 inline const std::terminate_handler previousTerminateHandler = installTerminateReadingWhat();
 }  // namespace detail
 #endif
-
-// The console line part: shown only when no result file is named.
-void showColored(platform::ConsoleColor color, const Text255& text);
 
 // Letters a to z upper-cased; every other byte unchanged.
 Text255 upperAscii(Text255 text);

@@ -42,8 +42,11 @@ class Validator {
   // "integer W is out of range [min, max]", at the number's first byte.
   [[gnu::always_inline]] inline std::int64_t readInt(std::int64_t min, std::int64_t max);
   // `count` integers as readInt takes them, one space between each two;
-  // nothing before the first or after the last.
-  std::vector<std::int64_t> readInts(std::size_t count, std::int64_t min, std::int64_t max);
+  // nothing before the first or after the last. The range message of a named
+  // one says which: "a[17] = W is out of range [min, max]" (counted from 0,
+  // as the vector is). A negative count is the validator's own fault.
+  std::vector<std::int64_t> readInts(std::int64_t count, std::int64_t min, std::int64_t max,
+                                     std::string_view name = {});
 
   // `-?(0|[1-9][0-9]*)(\.[0-9]+)?`, never a negative zero ("-0", "-0.00"),
   // within [min, max]: no exponent, no leading zeros, digits on both sides
@@ -111,6 +114,8 @@ class Validator {
 
   // readInt for what its quick path leaves, with what the quick scan found.
   std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, detail::QuickInteger quick);
+  // An integer of readInts(count, min, max, name), the `index`-th.
+  std::int64_t readNamedInt(std::string_view name, std::size_t index, std::int64_t min, std::int64_t max);
   void readSeparatorInGeneral(std::uint8_t separator);
   double readRealWithin(double min, double max, std::size_t minDecimals, std::size_t maxDecimals);
   // Ends the run as invalid with "line L, column C: " and `what`, for a

@@ -44,9 +44,9 @@ void FuzzPlatform::setConsoleColor(checklib::platform::ConsoleColor color) {
   }
 }
 
-void FuzzPlatform::setConsoleEncoding(checklib::platform::ConsoleEncoding encoding) {
+void FuzzPlatform::setConsoleEncoding(checklib::TextEncoding encoding) {
   files_.setConsoleEncoding(encoding);
-  utf8_ = encoding == checklib::platform::ConsoleEncoding::Utf8;
+  utf8_ = encoding == checklib::TextEncoding::Utf8;
 }
 
 void FuzzPlatform::writeConsole(std::string_view text) {

@@ -38,7 +38,7 @@ class FuzzPlatform final : public checklib::platform::Platform {
   int tones() const { return tones_; }
 
   void setConsoleColor(checklib::platform::ConsoleColor color) override;
-  void setConsoleEncoding(checklib::platform::ConsoleEncoding encoding) override;
+  void setConsoleEncoding(checklib::TextEncoding encoding) override;
   void writeConsole(std::string_view text) override;
   void writeConsoleLineEnd() override;
   void soundTone() override;

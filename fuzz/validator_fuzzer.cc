@@ -249,7 +249,7 @@ void body() {
         break;
       }
       case 6: {
-        for (const std::int64_t value : in.readInts(a.length % 5, -1000, 1000))
+        for (const std::int64_t value : in.readInts(static_cast<std::int64_t>(a.length % 5), -1000, 1000))
           journal->append("I").append(std::to_string(value)).append(";");
         break;
       }

@@ -14,6 +14,8 @@
 #include <span>
 #include <string_view>
 
+#include "textutil/textutil.h"  // TextEncoding, the one type of text encodings
+
 namespace checklib::platform {
 
 enum class IoStatus : int { Ok = 0, Error = 1 };
@@ -29,10 +31,6 @@ enum class OpenStatus : int {
   // The system failed: out of descriptors or memory, an I/O error.
   SystemFault = 3,
 };
-
-// How console text is taken: code page 866, every byte a character (the
-// default), or UTF-8.
-enum class ConsoleEncoding : int { Cp866 = 0, Utf8 = 1 };
 
 // What a name given to createForWriting may lead to.
 enum class CreateRule : int {
@@ -82,7 +80,10 @@ class Platform {
   // they are, C0 controls and 0x7F as in code page 866, C1 controls, U+2028,
   // U+2029 and invalid bytes as U+FFFD. A platform that cannot show UTF-8
   // keeps to code page 866.
-  virtual void setConsoleEncoding(ConsoleEncoding encoding) { static_cast<void>(encoding); }
+  virtual void setConsoleEncoding(TextEncoding encoding) { static_cast<void>(encoding); }
+  // Text already as the console shows UTF-8 (valid UTF-8 with no control
+  // character, as a caller rendered it), written as it is.
+  virtual void writeConsoleShown(std::string_view text) { writeConsole(text); }
 
   // Reading. `name` is used whole. A name that is not a readable file (a
   // directory included) fails to open, with the cause. readChunk fills at

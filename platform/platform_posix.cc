@@ -15,13 +15,16 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "platform/contract.h"
-#include "textutil/cp866.h"
 #include "platform/platform_internal.h"
+#include "platform/system_platform.h"
+#include "textutil/cp866.h"
 #include "textutil/utf8.h"
 
 namespace checklib::platform {
@@ -41,7 +44,7 @@ bool toPath(std::string_view name, std::array<char, PATH_MAX>& path) {
   return true;
 }
 
-class PosixPlatform final : public Platform {
+class PosixPlatform final : public SystemPlatform<PosixPlatform> {
  public:
   constexpr PosixPlatform() = default;
 
@@ -73,7 +76,7 @@ class PosixPlatform final : public Platform {
     }
   }
 
-  void setConsoleEncoding(ConsoleEncoding encoding) override { utf8_ = encoding == ConsoleEncoding::Utf8; }
+  void setConsoleEncoding(TextEncoding encoding) override { utf8_ = encoding == TextEncoding::Utf8; }
 
   void writeConsole(std::string_view text) override {
     if (utf8_) {
@@ -96,13 +99,17 @@ class PosixPlatform final : public Platform {
     consoleSize_ = size;
   }
 
+  void writeConsoleShown(std::string_view text) override { appendConsole(text); }
+
   void writeConsoleLineEnd() override { appendConsole("\n"); }
 
   void soundTone() override {
     if (consoleIsTerminal_) appendConsole("\a");
   }
 
-  OpenStatus openForReading(std::string_view name, FileHandle& file) override {
+  // The system's half of the file calls, for SystemPlatform to decide on.
+  OpenStatus systemOpenForReading(std::string_view name, FileHandle& file,
+                                  std::optional<FileIdentity>& identity) {
     std::array<char, PATH_MAX> path;
     if (!toPath(name, path)) return OpenStatus::Unusable;
     int fd;
@@ -117,17 +124,17 @@ class PosixPlatform final : public Platform {
       ::close(fd);
       return failure;
     }
-    rememberOpened(st);
+    identity = identityOf(st);
     file = fd;
     return OpenStatus::Ok;
   }
 
-  OpenStatus openStandardInput(FileHandle& file) override {
+  OpenStatus systemOpenStandardInput(FileHandle& file, std::optional<FileIdentity>& identity) {
     struct stat st;
     if (fstat(StandardInputFd, &st) != 0) return errno == EBADF ? OpenStatus::Absent : openFailure(errno);
     // A terminal would wait for a person to type the data.
     if (S_ISDIR(st.st_mode) || isatty(StandardInputFd) == 1) return OpenStatus::Unusable;
-    rememberOpened(st);
+    identity = identityOf(st);
     file = StandardInputFd;
     return OpenStatus::Ok;
   }
@@ -143,15 +150,23 @@ class PosixPlatform final : public Platform {
 
   void closeForReading(FileHandle file) override { ::close(descriptor(file)); }
 
-  IoStatus createForWriting(std::string_view name, CreateRule rule, FileHandle& file) override {
+  FoundFile systemLookUp(std::string_view name, LookUp /*purpose*/) {
+    std::array<char, PATH_MAX> path;
+    if (!toPath(name, path)) return {OpenStatus::Unusable};
+    struct stat st;
+    if (::stat(path.data(), &st) != 0) return {openFailure(errno)};
+    return {OpenStatus::Ok, identityOf(st), st.st_size == 0};
+  }
+
+  IoStatus systemOpenForWriting(std::string_view name, CreateRule rule, FileHandle& file,
+                                OpenedForWriting& opened) {
     std::array<char, PATH_MAX> path;
     if (!toPath(name, path)) return IoStatus::Error;
-    if (unidentified_ && mayBeAnUnidentifiedFile(path.data())) return IoStatus::Error;
-    // Opened without O_TRUNC: what the name leads to is known only once it
-    // is open, and a file read by this run must keep every byte. O_NONBLOCK:
-    // a FIFO that no one reads fails the open (ENXIO) instead of waiting for
-    // a reader that may never come. O_NOFOLLOW refuses a link as the last
-    // component (ELOOP), dangling or not, before anything is created.
+    // No O_TRUNC: the file is truncated only once the guard has seen what it
+    // is. O_NONBLOCK: a FIFO that no one reads fails the open (ENXIO) instead
+    // of waiting for a reader that may never come. O_NOFOLLOW refuses a link
+    // as the last component (ELOOP), dangling or not, before anything is
+    // created.
     const bool entryOnly = rule == CreateRule::RegularEntryOnly;
     const int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (entryOnly ? O_NOFOLLOW : 0);
     int fd;
@@ -159,46 +174,41 @@ class PosixPlatform final : public Platform {
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return IoStatus::Error;
     struct stat st;
-    const bool usable = fstat(fd, &st) == 0 && !wasOpened(st) && (S_ISREG(st.st_mode) || !entryOnly);
-    // Devices and pipes have nothing to truncate. A pipe with a reader is
-    // then written as any file is: a full pipe waits for its reader instead
-    // of failing the write.
-    if (!usable || (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) || !clearNonBlocking(fd)) {
+    if (fstat(fd, &st) != 0 || (entryOnly && !S_ISREG(st.st_mode))) {
       ::close(fd);
       return IoStatus::Error;
     }
-    rememberCreated(st);
+    opened = {identityOf(st), S_ISREG(st.st_mode)};
     file = fd;
     return IoStatus::Ok;
   }
 
-  IoStatus openForAppending(std::string_view name, FileHandle& file) override {
+  IoStatus systemOpenForAppending(std::string_view name, FileHandle& file, std::optional<FileIdentity>& identity) {
     std::array<char, PATH_MAX> path;
     if (!toPath(name, path)) return IoStatus::Error;
-    if (unidentified_ && mayBeAnUnidentifiedFile(path.data())) return IoStatus::Error;
-    // O_NONBLOCK and O_NOFOLLOW as in createForWriting: no FIFO keeps the
-    // open waiting, and no link is followed.
+    // O_NONBLOCK and O_NOFOLLOW as for writing: no FIFO keeps the open
+    // waiting, and no link is followed.
     int fd;
     do fd = ::open(path.data(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return IoStatus::Error;
     struct stat st;
-    if (fstat(fd, &st) != 0 || wasOpened(st) || !S_ISREG(st.st_mode) || !clearNonBlocking(fd)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !clearNonBlocking(fd)) {
       ::close(fd);
       return IoStatus::Error;
     }
+    identity = identityOf(st);
     file = fd;
     return IoStatus::Ok;
   }
 
-  void protectFromWriting(std::string_view name) override {
-    struct stat st;
-    const OpenStatus found = lookUp(name, st);
-    if (found == OpenStatus::Ok) {
-      rememberOpened(st);
-    } else if (found != OpenStatus::Absent) {
-      unidentified_ = true;  // a loop of links, a name too long, no search permission
-    }
+  IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) {
+    // Devices and pipes have nothing to truncate. A pipe with a reader is
+    // then written as any file is: a full pipe waits for its reader instead
+    // of failing the write.
+    const int fd = descriptor(file);
+    const bool ready = (!opened.truncatable || ftruncate(fd, 0) == 0) && clearNonBlocking(fd);
+    return ready ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus writeBytes(FileHandle file, std::string_view bytes) override {
@@ -215,12 +225,14 @@ class PosixPlatform final : public Platform {
     return ::close(descriptor(file)) == 0 ? IoStatus::Ok : IoStatus::Error;
   }
 
-  IoStatus removeCreated(std::string_view name) override {
+  template <class MayRemove>
+  IoStatus systemRemoveFile(std::string_view name, MayRemove mayRemove) {
     std::array<char, PATH_MAX> path;
     struct stat st;
     // lstat, not stat: a link is what unlink would remove, and it was not
     // created here.
-    if (!toPath(name, path) || ::lstat(path.data(), &st) != 0 || !S_ISREG(st.st_mode) || !wasCreated(st)) {
+    if (!toPath(name, path) || ::lstat(path.data(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !mayRemove(identityOf(st))) {
       return IoStatus::Error;
     }
     return ::unlink(path.data()) == 0 ? IoStatus::Ok : IoStatus::Error;
@@ -252,7 +264,6 @@ class PosixPlatform final : public Platform {
       ::close(fd);
       return failure;
     }
-    if (!forWriting) rememberOpened(st);
     file = fd;
     return OpenStatus::Ok;
   }
@@ -318,11 +329,6 @@ class PosixPlatform final : public Platform {
   }
 
  private:
-  struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-  };
-
   static int descriptor(FileHandle file) { return static_cast<int>(file); }
 
   static bool makeNonBlocking(int fd) {
@@ -346,47 +352,8 @@ class PosixPlatform final : public Platform {
     }
   }
 
-  void rememberOpened(const struct stat& st) {
-    if (openedCount_ < opened_.size()) [[likely]] {
-      opened_[openedCount_] = {st.st_dev, st.st_ino};
-    }
-    ++openedCount_;  // past the table's size, every file counts as read
-  }
-
-  // What `name` leads to now, without opening it.
-  static OpenStatus lookUp(std::string_view name, struct stat& st) {
-    std::array<char, PATH_MAX> path;
-    if (!toPath(name, path)) return OpenStatus::Unusable;
-    return ::stat(path.data(), &st) == 0 ? OpenStatus::Ok : openFailure(errno);
-  }
-
-  // With a file to protect that could not be identified, the result file
-  // may be that file: one that holds bytes, and that this run has not
-  // created itself, is not even opened. A new or empty file loses nothing.
-  bool mayBeAnUnidentifiedFile(const char* path) const {
-    struct stat st;
-    if (::stat(path, &st) != 0) return openFailure(errno) != OpenStatus::Absent;
-    return st.st_size > 0 && !wasCreated(st);
-  }
-
-  void rememberCreated(const struct stat& st) {
-    if (createdCount_ < created_.size()) created_[createdCount_++] = {st.st_dev, st.st_ino};
-  }
-
-  // Past the table's size a file counts as not created here: it is kept.
-  bool wasCreated(const struct stat& st) const {
-    for (std::size_t i = 0; i < createdCount_; ++i) {
-      if (created_[i].device == st.st_dev && created_[i].inode == st.st_ino) return true;
-    }
-    return false;
-  }
-
-  bool wasOpened(const struct stat& st) const {
-    if (openedCount_ > opened_.size()) return true;
-    for (std::size_t i = 0; i < openedCount_; ++i) {
-      if (opened_[i].device == st.st_dev && opened_[i].inode == st.st_ino) return true;
-    }
-    return false;
+  static FileIdentity identityOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   }
 
   static bool clearNonBlocking(int fd) {
@@ -415,14 +382,6 @@ class PosixPlatform final : public Platform {
     consoleSize_ += bytes.size();
   }
 
-  std::array<FileIdentity, 16> opened_{};
-  std::size_t openedCount_ = 0;
-  // A file to protect whose name led to no file the system would name.
-  bool unidentified_ = false;
-  // The files this run has created for writing, which it may truncate
-  // again (a second attempt at a report).
-  std::array<FileIdentity, 8> created_{};
-  std::size_t createdCount_ = 0;
   int argc_ = 0;
   char** argv_ = nullptr;
   std::array<std::string_view, 6> measured_{};
@@ -437,13 +396,6 @@ constinit PosixPlatform posixPlatform;
 }  // namespace
 
 constinit Platform* detail::installedPlatform = &posixPlatform;
-
-void installPlatform(Platform& replacement) { detail::installedPlatform = &replacement; }
-
-void exitProcess(int code) {
-  detail::installedPlatform->exitProcess(code);
-  _exit(code);  // only if a replacement broke its promise
-}
 
 bool isPathSeparator(char c) { return c == '/'; }
 
@@ -464,9 +416,9 @@ void callAtQuickExit(void (*handler)()) {
   static_cast<void>(std::at_quick_exit(handler));
 }
 
-void startPlatform(int argc, char** argv) {
+Platform& startSystemPlatform(int argc, char** argv) {
   posixPlatform.start(argc, argv);
-  detail::installedPlatform = &posixPlatform;
+  return posixPlatform;
 }
 
 }  // namespace checklib::platform

@@ -16,12 +16,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "platform/platform_internal.h"
+#include "platform/system_platform.h"
 #include "platform/win32_text.h"
 
 namespace checklib::platform {
@@ -189,7 +192,7 @@ class PipeWriter {
   bool failed_ = false;
 };
 
-class Win32Platform final : public Platform, win32::ConsoleSink {
+class Win32Platform final : public SystemPlatform<Win32Platform>, win32::ConsoleSink {
  public:
   constexpr Win32Platform() = default;
 
@@ -210,12 +213,14 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
   }
 
   void setConsoleColor(ConsoleColor color) override { writer_.setColor(static_cast<int>(color)); }
-  void setConsoleEncoding(ConsoleEncoding encoding) override { writer_.setUtf8(encoding == ConsoleEncoding::Utf8); }
+  void setConsoleEncoding(TextEncoding encoding) override { writer_.setUtf8(encoding == TextEncoding::Utf8); }
   void writeConsole(std::string_view text) override { writer_.write(text); }
   void writeConsoleLineEnd() override { writer_.lineEnd(); }
   void soundTone() override { writer_.tone(); }
 
-  OpenStatus openForReading(std::string_view name, FileHandle& file) override {
+  // The system's half of the file calls, for SystemPlatform to decide on.
+  OpenStatus systemOpenForReading(std::string_view name, FileHandle& file,
+                                  std::optional<FileIdentity>& identity) {
     std::array<wchar_t, WideNameSize> path;
     if (!toWidePath(name, path)) return OpenStatus::Unusable;
     // Others may go on reading, writing or deleting: the checker must not
@@ -229,21 +234,19 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
       CloseHandle(handle);
       return OpenStatus::Unusable;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (type == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info)) rememberOpened(info);
+    identity = diskIdentity(handle, type);
     file = fromHandle(handle);
     return OpenStatus::Ok;
   }
 
-  OpenStatus openStandardInput(FileHandle& file) override {
+  OpenStatus systemOpenStandardInput(FileHandle& file, std::optional<FileIdentity>& identity) {
     const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return OpenStatus::Absent;
     // A console would wait for a person to type the data; ReadFile takes
     // every other kind in binary.
     const DWORD type = GetFileType(handle);
     if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) return OpenStatus::Unusable;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (type == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info)) rememberOpened(info);
+    identity = diskIdentity(handle, type);
     file = fromHandle(handle);
     return OpenStatus::Ok;
   }
@@ -263,49 +266,54 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
 
   void closeForReading(FileHandle file) override { CloseHandle(toHandle(file)); }
 
-  IoStatus createForWriting(std::string_view name, CreateRule rule, FileHandle& file) override {
+  FoundFile systemLookUp(std::string_view name, LookUp purpose) {
+    std::array<wchar_t, WideNameSize> path;
+    if (!toWidePath(name, path)) return {OpenStatus::Unusable};
+    // Opened, a pipe would be connected to and taken from the create that
+    // follows; it keeps no bytes either.
+    if (purpose == LookUp::BeforeCreating && isPipe(path.data())) return {OpenStatus::Absent};
+    BY_HANDLE_FILE_INFORMATION info;
+    const OpenStatus status = describe(path.data(), info);
+    if (status != OpenStatus::Ok) return {status};
+    return {OpenStatus::Ok, identityOf(info), info.nFileSizeHigh == 0 && info.nFileSizeLow == 0};
+  }
+
+  IoStatus systemOpenForWriting(std::string_view name, CreateRule rule, FileHandle& file,
+                                OpenedForWriting& opened) {
     std::array<wchar_t, WideNameSize> path;
     if (!toWidePath(name, path)) return IoStatus::Error;
     const bool entryOnly = rule == CreateRule::RegularEntryOnly;
-    // OPEN_ALWAYS, not CREATE_ALWAYS: what the name leads to is known only
-    // once it is open, and a file read by this run must keep every byte.
-    // Pipes accept only OPEN_EXISTING, and hold nothing to protect: opened
-    // twice, one would be connected to for nothing.
-    const bool pipe = std::wstring_view(path.data()).starts_with(L"\\\\.\\pipe\\");
+    // OPEN_ALWAYS, not CREATE_ALWAYS: the file is truncated only once the
+    // guard has seen what it is. Pipes accept only OPEN_EXISTING.
+    const bool pipe = isPipe(path.data());
     if (pipe && entryOnly) return IoStatus::Error;  // no regular file
-    if (unidentified_ && !pipe && mayBeAnUnidentifiedFile(path.data())) return IoStatus::Error;
     // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, dangling or not,
     // instead of what it leads to; its attributes then refuse it below.
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (entryOnly ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     const HANDLE handle = CreateFileW(path.data(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       pipe ? OPEN_EXISTING : OPEN_ALWAYS, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return IoStatus::Error;
-    // Devices and pipes have nothing to truncate.
+    // Devices and pipes have nothing to truncate, and no identity.
     const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
-    if (!disk && entryOnly) {
+    BY_HANDLE_FILE_INFORMATION info;
+    const DWORD notRegular = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+    const bool usable = disk ? GetFileInformationByHandle(handle, &info) &&
+                                   !(entryOnly && (info.dwFileAttributes & notRegular) != 0)
+                             : !entryOnly;
+    if (!usable) {
       CloseHandle(handle);
       return IoStatus::Error;
     }
-    if (disk) {
-      BY_HANDLE_FILE_INFORMATION info;
-      const DWORD notRegular = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
-      if (!GetFileInformationByHandle(handle, &info) || wasOpened(info) ||
-          (entryOnly && (info.dwFileAttributes & notRegular) != 0) || !SetEndOfFile(handle)) {
-        CloseHandle(handle);
-        return IoStatus::Error;
-      }
-      rememberCreated(info);
-    }
+    if (disk) opened = {identityOf(info), true};
     file = fromHandle(handle);
     return IoStatus::Ok;
   }
 
-  IoStatus openForAppending(std::string_view name, FileHandle& file) override {
+  IoStatus systemOpenForAppending(std::string_view name, FileHandle& file, std::optional<FileIdentity>& identity) {
     std::array<wchar_t, WideNameSize> path;
     if (!toWidePath(name, path) || std::wstring_view(path.data()).starts_with(L"\\\\.\\pipe\\")) {
       return IoStatus::Error;
     }
-    if (unidentified_ && mayBeAnUnidentifiedFile(path.data())) return IoStatus::Error;
     // FILE_APPEND_DATA alone writes at the end whatever the file pointer;
     // a link is opened itself, and refused below.
     const HANDLE handle = CreateFileW(path.data(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -313,24 +321,18 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
     if (handle == INVALID_HANDLE_VALUE) return IoStatus::Error;
     BY_HANDLE_FILE_INFORMATION info;
     const DWORD notRegular = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) || wasOpened(info) ||
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & notRegular) != 0) {
       CloseHandle(handle);
       return IoStatus::Error;
     }
+    identity = identityOf(info);
     file = fromHandle(handle);
     return IoStatus::Ok;
   }
 
-  void protectFromWriting(std::string_view name) override {
-    std::array<wchar_t, WideNameSize> path;
-    BY_HANDLE_FILE_INFORMATION info;
-    const OpenStatus found = toWidePath(name, path) ? describe(path.data(), info) : OpenStatus::Unusable;
-    if (found == OpenStatus::Ok) {
-      rememberOpened(info);
-    } else if (found != OpenStatus::Absent) {
-      unidentified_ = true;  // a name the system refuses, no permission on the way
-    }
+  IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) {
+    return !opened.truncatable || SetEndOfFile(toHandle(file)) ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus writeBytes(FileHandle file, std::string_view bytes) override {
@@ -347,7 +349,8 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
     return CloseHandle(toHandle(file)) ? IoStatus::Ok : IoStatus::Error;
   }
 
-  IoStatus removeCreated(std::string_view name) override {
+  template <class MayRemove>
+  IoStatus systemRemoveFile(std::string_view name, MayRemove mayRemove) {
     std::array<wchar_t, WideNameSize> path;
     if (!toWidePath(name, path)) return IoStatus::Error;
     // The file is told apart and deleted through one handle, opened on a
@@ -360,7 +363,7 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
     FILE_DISPOSITION_INFO disposition{TRUE};
     const bool removed =
         GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
-        wasCreated(info) &&
+        mayRemove(identityOf(info)) &&
         SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
     CloseHandle(handle);
     return removed ? IoStatus::Ok : IoStatus::Error;
@@ -430,11 +433,6 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
   }
 
  private:
-  struct FileIdentity {
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
-  };
   struct Argument {
     std::string_view bytes;  // UTF-8, for the file calls
     std::string_view shown;  // code page 866, for messages
@@ -488,14 +486,19 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
     argc_ = count;
   }
 
-  static FileIdentity identity(const BY_HANDLE_FILE_INFORMATION& info) {
-    return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  static FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   }
 
-  static bool sameFile(const FileIdentity& id, const BY_HANDLE_FILE_INFORMATION& info) {
-    return id.volume == info.dwVolumeSerialNumber && id.indexHigh == info.nFileIndexHigh &&
-           id.indexLow == info.nFileIndexLow;
+  // A pipe has no identity to keep; a file whose identity the system will
+  // not tell is not kept either.
+  static std::optional<FileIdentity> diskIdentity(HANDLE handle, DWORD type) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (type == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info)) return identityOf(info);
+    return std::nullopt;
   }
+
+  static bool isPipe(const wchar_t* path) { return std::wstring_view(path).starts_with(L"\\\\.\\pipe\\"); }
 
   // What the file at `path` is, without opening it for reading or writing:
   // Ok with `info` filled, Absent where no file stands (a device or a pipe
@@ -516,50 +519,6 @@ class Win32Platform final : public Platform, win32::ConsoleSink {
     return status;
   }
 
-  // With a file to protect that could not be identified, the result file
-  // may be that file: one that holds bytes, and that this run has not
-  // created itself, is not even opened. A new or empty file loses nothing.
-  bool mayBeAnUnidentifiedFile(const wchar_t* path) const {
-    BY_HANDLE_FILE_INFORMATION info;
-    const OpenStatus status = describe(path, info);
-    if (status != OpenStatus::Ok) return status != OpenStatus::Absent;
-    const bool empty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
-    return !empty && !wasCreated(info);
-  }
-
-  void rememberCreated(const BY_HANDLE_FILE_INFORMATION& info) {
-    if (createdCount_ < created_.size()) created_[createdCount_++] = identity(info);
-  }
-
-  // Past the table's size a file counts as not created here: it is kept.
-  bool wasCreated(const BY_HANDLE_FILE_INFORMATION& info) const {
-    for (std::size_t i = 0; i < createdCount_; ++i) {
-      if (sameFile(created_[i], info)) return true;
-    }
-    return false;
-  }
-
-  void rememberOpened(const BY_HANDLE_FILE_INFORMATION& info) {
-    if (openedCount_ < opened_.size()) opened_[openedCount_] = identity(info);
-    ++openedCount_;  // past the table's size, every file counts as read
-  }
-
-  bool wasOpened(const BY_HANDLE_FILE_INFORMATION& info) const {
-    if (openedCount_ > opened_.size()) return true;
-    for (std::size_t i = 0; i < openedCount_; ++i) {
-      if (sameFile(opened_[i], info)) return true;
-    }
-    return false;
-  }
-
-  std::array<FileIdentity, 16> opened_{};
-  std::size_t openedCount_ = 0;
-  // A file to protect whose name led to no file the system would name.
-  bool unidentified_ = false;
-  // The files this run has created for writing, which it may truncate
-  // again (a second attempt at a report).
-  std::array<FileIdentity, 8> created_{};
-  std::size_t createdCount_ = 0;
   int argc_ = 0;
   bool started_ = false;
   const Argument* arguments_ = nullptr;
@@ -574,13 +533,6 @@ constinit Win32Platform win32Platform;
 }  // namespace
 
 constinit Platform* detail::installedPlatform = &win32Platform;
-
-void installPlatform(Platform& replacement) { detail::installedPlatform = &replacement; }
-
-void exitProcess(int code) {
-  detail::installedPlatform->exitProcess(code);
-  ExitProcess(static_cast<UINT>(code));  // only if a replacement broke its promise
-}
 
 bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -598,11 +550,11 @@ void callAtQuickExit(void (*handler)()) {
 #endif
 }
 
-void startPlatform(int /*argc*/, char** /*argv*/) {
+Platform& startSystemPlatform(int /*argc*/, char** /*argv*/) {
   // argv is in the ANSI code page, which cannot hold every name; the UTF-16
   // command line can.
   win32Platform.start();
-  detail::installedPlatform = &win32Platform;
+  return win32Platform;
 }
 
 }  // namespace checklib::platform

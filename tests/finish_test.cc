@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "checklib/checklib.h"
+#include "checklib/protocols/classic_internal.h"
 #include "checklib/verdict/finish_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/run_to_exit.h"
 

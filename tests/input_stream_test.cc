@@ -10,6 +10,7 @@
 
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/hex.h"
@@ -171,7 +172,8 @@ TEST_F(InputStreamTest, MarkerIsDataWhereFilesEndOnlyAtTheirPhysicalEnd) {
 TEST_F(InputStreamTest, StandardInputIsReadAsAFile) {
   fake_.setStandardInput("YES\r\n");
   InputStream stream;
-  StreamInternals::openStandardInput(stream, StreamRole::Output, "standard input");
+  StreamInternals::openStandardInput(stream, StreamRole::Output, "standard input",
+                                     platform::DataEnd::AtMarker);
   EXPECT_TRUE(stream.opened());
   EXPECT_EQ("YES", stream.readLine().view());
   EXPECT_TRUE(stream.seekEnd());
@@ -476,7 +478,8 @@ TEST(InputStreamFailureTest, AClosedOrUnusableStandardInputIsFileNotFound) {
       fake.failOpen(std::string(fake::FakePlatform::StandardInputName), cause);
     }
     const fake::Outcome outcome = fake::runToExit(fake, [] {
-      StreamInternals::openStandardInput(outputFile, StreamRole::Output, "standard input");
+      StreamInternals::openStandardInput(outputFile, StreamRole::Output, "standard input",
+                                         platform::DataEnd::AtMarker);
       finish(ResultCode::Ok, "Ok");
     });
     EXPECT_EQ(2, outcome.exitCode);

@@ -152,7 +152,7 @@ void expectSteps(const Case& c) {
   int ends[2];
   ASSERT_EQ(0, ::pipe(ends));
   auto stream = std::make_unique<InputStream>();
-  StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe");
+  StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe", platform::DataEnd::AtMarker);
 
   std::thread writer([&] {
     std::size_t step = 0;
@@ -216,7 +216,7 @@ TEST(PipeModeTest, AReadWhoseDelimiterHasComeReturnsWithoutMoreInput) {
   int ends[2];
   ASSERT_EQ(0, ::pipe(ends));
   auto stream = std::make_unique<InputStream>();
-  StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe");
+  StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe", platform::DataEnd::AtMarker);
   constexpr std::string_view Message = "3 apples\r\n";
   ASSERT_EQ(static_cast<ssize_t>(Message.size()), ::write(ends[1], Message.data(), Message.size()));
   std::thread writer([&] {

@@ -19,6 +19,7 @@
 
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
 #if !defined(_WIN32)
 #include "tests/support/data_size.h"

@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "checklib/checklib.h"
-#include "checklib/verdict/finish_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
+#include "textutil/judge_texts.h"
 #include "platform/platform.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/hex.h"

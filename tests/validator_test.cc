@@ -168,6 +168,46 @@ TEST(ValidatorTest, ReadIntsTakesNumbersSeparatedBySingleSpaces) {
   EXPECT_EQ(valid(), none.console);
 }
 
+void namedIntsOnALine(Validator& in) {
+  static const std::vector<std::int64_t> expected = {-10, 0, 10};
+  if (in.readInts(3, -10, 10, "a") != expected) in.fail("wrong values");
+  in.readLineEnd();
+  in.readEnd();
+}
+
+TEST(ValidatorTest, NamedReadIntsSaysWhichNumberIsOutOfRange) {
+  const Case cases[] = {
+      {"three", "-10 0 10\n", ""},
+      {"first", "-11 0 10\n", "line 1, column 1: a[0] = -11 is out of range [-10, 10]"},
+      {"last", "-10 0 11\n", "line 1, column 7: a[2] = 11 is out of range [-10, 10]"},
+      {"beyond the range", "-10 0 10000000000\n",
+       "line 1, column 7: a[2] = 10000000000 is out of range [-10, 10]"},
+      {"malformed", "-10 0 +1\n", R"(line 1, column 7: expected an integer, found "+1")"},
+      {"two spaces", "-10  0 10\n", R"(line 1, column 5: expected an integer, found " ")"},
+  };
+  expectCases(cases, namedIntsOnALine);
+}
+
+TEST(ValidatorTest, ACountOrARangeThatCannotBeIsTheValidatorsFault) {
+  struct Fault {
+    std::string_view name;
+    Format format;
+    std::string_view message;
+  };
+  const Fault faults[] = {
+      {"negative count", [](Validator& in) { in.readInts(-1, 1, 2); }, "readInts: negative count -1"},
+      {"negative count, named", [](Validator& in) { in.readInts(-5, 1, 2, "a"); },
+       "readInts: negative count -5"},
+      {"empty range", [](Validator& in) { in.readInts(1, 2, 1); }, "readInt: empty range [2, 1]"},
+      {"empty range, named", [](Validator& in) { in.readInts(1, 2, 1, "a"); }, "readInt: empty range [2, 1]"},
+  };
+  for (const Fault& f : faults) {
+    const Report report = validate("1\n", f.format);
+    EXPECT_EQ(3, report.exitCode) << f.name;
+    EXPECT_EQ(invalid(f.message), report.console) << f.name;
+  }
+}
+
 // Numbers on every side of the reader's own buffer edge, with chunks that
 // end there and chunks that do not.
 TEST(ValidatorTest, IntegersAcrossTheBufferEdge) {
@@ -369,7 +409,7 @@ TEST(ValidatorTest, ReadIntsTakesMemoryForTheNumbersReadNotTheCount) {
     if (now == 0) in.readEnd(Text255("no VmData"));
     // The soft limit alone, so that the test can lift it again.
     if (!fake::capDataSize(now + (std::size_t{64} << 20))) in.readEnd(Text255("no limit"));
-    in.readInts(static_cast<std::size_t>(count), -9, 9);
+    in.readInts(count, -9, 9);
     in.readEnd();
   });
   EXPECT_EQ(3, report.exitCode);

@@ -1,20 +1,12 @@
-// Texts for the judges that read UTF-8 (the kattis and cms protocols).
+// The texts of the judges that read UTF-8 (the kattis and cms protocols).
 #include "textutil/judge_texts.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "textutil/cp866.h"
 #include "textutil/utf8.h"
 
 namespace checklib::protocol {
-
-void Utf8Text::append(std::string_view bytes) {
-  const std::size_t n = std::min(bytes.size(), Capacity - size_);
-  std::memcpy(bytes_.data() + size_, bytes.data(), n);
-  size_ += n;
-}
 
 void Utf8Text::appendShown(std::string_view text, TextEncoding encoding) {
   if (encoding == TextEncoding::Utf8) {
@@ -35,16 +27,17 @@ void Utf8Text::appendScore(double score) {
 
 void Utf8Text::replaceCharacters0x7FTo0xBF() {
   // In UTF-8 they are 0x7F alone, or 0xC2 followed by 0x80 to 0xBF.
+  const std::string_view text = view();
   Utf8Text kept;
-  for (std::size_t i = 0; i < size_; ++i) {
-    const auto byte = static_cast<unsigned char>(bytes_[i]);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
     if (byte == 0x7F) {
       kept.append(platform::ReplacementCharacter);
-    } else if (byte == 0xC2 && i + 1 < size_) {
+    } else if (byte == 0xC2 && i + 1 < text.size()) {
       kept.append(platform::ReplacementCharacter);
       ++i;
     } else {
-      kept.append({&bytes_[i], 1});
+      kept.append(text.substr(i, 1));
     }
   }
   *this = kept;

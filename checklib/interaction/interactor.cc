@@ -12,6 +12,7 @@
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/verdict/no_verdict_net.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib {
@@ -229,7 +230,7 @@ void addSolution(FileHandle fromSolution, FileHandle toSolution) {
   InputStream& stream = channelCount == 0 ? solution : moreSolutions[channelCount - 1];
   ++channelCount;
   channel.bind(fromSolution, toSolution);
-  StreamInternals::openPipe(stream, fromSolution, StreamRole::Output, "solution");
+  StreamInternals::openPipe(stream, fromSolution, StreamRole::Output, "solution", runSettings.dataEnd);
   StreamInternals::readPipeThrough(stream, &channel);
 }
 
@@ -300,7 +301,7 @@ void startInteractor(int argc, char** argv, TextEncoding texts) {
   platform::startPlatform(argc, argv);
   startUpBegun = true;
   runSettings.textEncoding = texts;
-  if (texts == TextEncoding::Utf8) platform::platform().setConsoleEncoding(platform::ConsoleEncoding::Utf8);
+  if (texts == TextEncoding::Utf8) platform::platform().setConsoleEncoding(TextEncoding::Utf8);
   interaction::startProtocol();
   setAcceptCheck(&interaction::acceptStands);
   armNoVerdictNet(NoVerdictEnding{&interaction::failInteractor, InteractorNoVerdictComment});

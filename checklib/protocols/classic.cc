@@ -2,14 +2,49 @@
 // the console line, in the optional result file (plain or XML) and in the
 // exit code; a 0x1A byte ends a file's data.
 #include "checklib/checklib.h"
-#include "checklib/verdict/finish_internal.h"
-#include "checklib/reading/input_stream_internal.h"
+#include "checklib/protocols/classic_internal.h"
 #include "checklib/protocols/protocol.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
+
+namespace checklib {
+
+int exitCodeFor(ResultCode reported, bool resultFileNamed) {
+  if (reported == ResultCode::Fail) return 3;
+  if (resultFileNamed) return 0;
+  return static_cast<int>(reported);
+}
+
+void formatResultFile(ResultText& file, const Verdict& verdict, bool xml, TextEncoding encoding) {
+  const int number = static_cast<int>(verdict.code);
+  if (xml) {
+    file.append("<result outcome = \"");
+    file.append(outcomeNames[static_cast<std::size_t>(number)]);
+    file.append("\">");
+    writeEscaped(file, verdict.comment, encoding);
+    file.append("</result>");
+    file.appendLineEnd();
+    return;
+  }
+  file.append(".Quivrel Result Number = ");
+  file.appendNumber(number);
+  file.appendLineEnd();
+  file.append(".Result name (optional) = ");
+  file.append(verdict.title);
+  file.appendLineEnd();
+  file.append(".Check Comments = ");
+  writeOnOneLine(file, verdict.comment);
+  file.appendLineEnd();
+}
+
+}  // namespace checklib
 
 namespace checklib::protocol {
 
 namespace {
+
+constexpr platform::DataEnd FilesEnd = platform::DataEnd::AtMarker;
 
 constexpr std::string_view UsageText =
     "Program must be run with the following arguments: "
@@ -17,6 +52,15 @@ constexpr std::string_view UsageText =
 
 bool isXmlSwitch(std::string_view argument) {
   return argument.size() == 6 && upperAscii(argument).view() == "-KVARO";
+}
+
+// A part of the console line: shown only when no result file is named.
+void showColored(platform::ConsoleColor color, const Text255& text) {
+  if (runSettings.resultFileNamed) return;
+  platform::Platform& system = platform::platform();
+  system.setConsoleColor(color);
+  system.writeConsole(text.view());
+  system.setConsoleColor(platform::ConsoleColor::Normal);
 }
 
 bool writeResultFile(const Verdict& verdict) {
@@ -29,14 +73,14 @@ bool writeResultFile(const Verdict& verdict) {
 
 // `resultFileRetry` is set in the call made for a result file that could not
 // be written; that call does not try the file a third time.
-[[noreturn]] void report(ResultCode code, const Text255& comment, bool resultFileRetry) {
+[[noreturn]] void report(const Verdict& verdict, const RunStreams& streams, bool resultFileRetry) {
   platform::Platform& system = platform::platform();
-  const Verdict verdict = *verdictFor(code, comment);
-  if (code == ResultCode::Fail) system.soundTone();
+  if (verdict.code == ResultCode::Fail) system.soundTone();
   showColored(verdict.color, verdict.title);
 
   if (runSettings.resultFileNamed && !writeResultFile(verdict) && !resultFileRetry) {
-    report(ResultCode::Fail, "Can not write to Result file", true);
+    const Text255 failed("Can not write to Result file");
+    report(*verdictFor(ResultCode::Fail, failed), streams, true);
   }
 
   Text255 consoleComment = verdict.comment;
@@ -45,14 +89,14 @@ bool writeResultFile(const Verdict& verdict) {
 
   // A Fail ends at once: the jury's side is broken and nothing more is owed.
   if (verdict.code == ResultCode::Fail) platform::exitProcess(3);
-  closeStreams();
+  closeStreams(streams);
   system.setConsoleColor(platform::ConsoleColor::Normal);
   platform::exitProcess(exitCodeFor(verdict.code, runSettings.resultFileNamed));
 }
 
 }  // namespace
 
-void startRun() {
+void openStreamsFromCommandLine(const RunStreams& streams) {
   platform::Platform& system = platform::platform();
   const int count = system.argumentCount();
   if (count < 3 || count > 5) finish(ResultCode::Fail, UsageText);
@@ -61,21 +105,28 @@ void startRun() {
   runSettings.resultFileNamed = count >= 4;
   runSettings.resultFileName = count >= 4 ? system.argument(4) : std::string_view{};
   runSettings.xmlResult = count == 5;
+  runSettings.dataEnd = FilesEnd;
   // A result file that is one of the files read must not destroy it, even
   // when the run ends before that file is opened.
   if (runSettings.resultFileNamed) {
     for (int n = 1; n <= 3; ++n) system.protectFromWriting(system.argument(n));
   }
-  StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1));
-  StreamInternals::openArgument(outputFile, system.argument(2), StreamRole::Output, system.argumentShown(2));
-  StreamInternals::openArgument(answerFile, system.argument(3), StreamRole::Answer, system.argumentShown(3));
+  StreamInternals::openArgument(streams.input, system.argument(1), StreamRole::Input, system.argumentShown(1),
+                                FilesEnd);
+  StreamInternals::openArgument(streams.output, system.argument(2), StreamRole::Output,
+                                system.argumentShown(2), FilesEnd);
+  StreamInternals::openArgument(streams.answer, system.argument(3), StreamRole::Answer,
+                                system.argumentShown(3), FilesEnd);
 }
 
-void reportVerdict(ResultCode code, std::optional<double> score, const Text255& comment) {
+void reportVerdict(const Verdict& verdict, std::optional<double> score, const RunStreams& streams) {
   // No judge of this protocol takes a score: a partial one is a wrong answer
   // that says it.
-  if (score && code == ResultCode::Ok && *score < 1) report(ResultCode::WrongAnswer, text("Score ", *score, ": ") + comment, false);
-  report(code, comment, false);
+  if (score && verdict.code == ResultCode::Ok && *score < 1) {
+    const Text255 scored = text("Score ", *score, ": ") + verdict.comment;
+    report(*verdictFor(ResultCode::WrongAnswer, scored), streams, false);
+  }
+  report(verdict, streams, false);
 }
 
 }  // namespace checklib::protocol

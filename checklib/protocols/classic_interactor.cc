@@ -8,6 +8,7 @@
 #include "checklib/checklib.h"
 #include "checklib/protocols/interactor_protocol.h"
 #include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::interaction {
@@ -39,9 +40,9 @@ void startProtocol() {
   if (system.openStandardOutputForSending(toSolution) != platform::OpenStatus::Ok) {
     finish(ResultCode::Fail, "The solution's input (standard output) can not be written");
   }
-  StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1));
+  StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1), runSettings.dataEnd);
   if (answerNamed) {
-    StreamInternals::openArgument(answerFile, system.argument(3), StreamRole::Answer, system.argumentShown(3));
+    StreamInternals::openArgument(answerFile, system.argument(3), StreamRole::Answer, system.argumentShown(3), runSettings.dataEnd);
   } else {
     // No answer reads as an empty one, as an absent answer file does.
     answerFile.open("", StreamRole::Answer);

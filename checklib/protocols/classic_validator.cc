@@ -6,7 +6,7 @@
 
 namespace checklib::validation {
 
-void startProtocol() {}
+void setUpConsoleAndFlags() {}
 
 void reportValid(const Text255& comment) { finish(ResultCode::Ok, comment); }
 

@@ -8,9 +8,9 @@
 // as a failed evaluation to be retried. Files are read to their physical
 // end: 0x1A is data.
 #include "checklib/checklib.h"
-#include "checklib/verdict/finish_internal.h"
-#include "checklib/reading/input_stream_internal.h"
 #include "checklib/protocols/protocol.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::protocol {
@@ -18,6 +18,8 @@ namespace checklib::protocol {
 namespace {
 
 constexpr int FailExit = 1;
+
+constexpr platform::DataEnd FilesEnd = platform::DataEnd::AtPhysicalEnd;
 
 constexpr std::string_view UsageText =
     "Program must be run with the following arguments: "
@@ -31,7 +33,8 @@ std::string_view stockMessage(ResultCode code, std::optional<double> score) {
 
 // CMS refuses a message holding a control character other than the tab, or
 // any of U+007F to U+00BF: shown as the console shows them, the controls are
-// glyphs, and the rest become U+FFFD.
+// glyphs, and the rest become U+FFFD. Rendered here once: the console writes
+// the line as it is.
 void appendMessage(Utf8Text& line, std::string_view text) {
   Utf8Text shown;
   shown.appendShown(text, runSettings.textEncoding);
@@ -49,28 +52,30 @@ void appendVerdict(Utf8Text& line, const Verdict& verdict) {
   platform::Platform& system = platform::platform();
   Utf8Text line;
   appendVerdict(line, verdict);
-  system.writeConsole(line.view());
+  system.writeConsoleShown(line.view());
   system.writeConsoleLineEnd();
   platform::exitProcess(FailExit);
 }
 
 }  // namespace
 
-void startRun() {
+void openStreamsFromCommandLine(const RunStreams& streams) {
   platform::Platform& system = platform::platform();
-  runSettings.dataEnd = platform::DataEnd::AtPhysicalEnd;
+  runSettings.dataEnd = FilesEnd;
   // Every text reaches standard error as UTF-8, built here.
-  system.setConsoleEncoding(platform::ConsoleEncoding::Utf8);
+  system.setConsoleEncoding(TextEncoding::Utf8);
   const int count = system.argumentCount();
   if (count < 3 || count > 4) finish(ResultCode::Fail, UsageText);
-  StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1));
-  StreamInternals::openArgument(outputFile, system.argument(3), StreamRole::Output, system.argumentShown(3));
-  StreamInternals::openArgument(answerFile, system.argument(2), StreamRole::Answer, system.argumentShown(2));
+  StreamInternals::openArgument(streams.input, system.argument(1), StreamRole::Input, system.argumentShown(1),
+                                FilesEnd);
+  StreamInternals::openArgument(streams.output, system.argument(3), StreamRole::Output,
+                                system.argumentShown(3), FilesEnd);
+  StreamInternals::openArgument(streams.answer, system.argument(2), StreamRole::Answer,
+                                system.argumentShown(2), FilesEnd);
 }
 
-void reportVerdict(ResultCode code, std::optional<double> score, const Text255& comment) {
+void reportVerdict(const Verdict& verdict, std::optional<double> score, const RunStreams& streams) {
   platform::Platform& system = platform::platform();
-  const Verdict verdict = *verdictFor(code, comment);
   if (verdict.code == ResultCode::Fail) reportFail(verdict);
   Utf8Text outcome;
   if (score && verdict.code == ResultCode::Ok) {
@@ -80,7 +85,8 @@ void reportVerdict(ResultCode code, std::optional<double> score, const Text255& 
   }
   outcome.append("\n");
   if (system.writeStandardOutput(outcome.view()) != platform::IoStatus::Ok) {
-    reportVerdict(ResultCode::Fail, std::nullopt, "Can not write to standard output");
+    const Text255 failed("Can not write to standard output");
+    reportFail(*verdictFor(ResultCode::Fail, failed));
   }
   Utf8Text contestantLine;
   if (const Text255* team = givenTeamMessage()) {
@@ -91,14 +97,14 @@ void reportVerdict(ResultCode code, std::optional<double> score, const Text255& 
   } else {
     contestantLine.append(stockMessage(verdict.code, score));
   }
-  system.writeConsole(contestantLine.view());
+  system.writeConsoleShown(contestantLine.view());
   system.writeConsoleLineEnd();
   Utf8Text adminLine;
   adminLine.append("ADMIN_MESSAGE: ");
   appendVerdict(adminLine, verdict);
-  system.writeConsole(adminLine.view());
+  system.writeConsoleShown(adminLine.view());
   system.writeConsoleLineEnd();
-  closeStreams();
+  closeStreams(streams);
   platform::exitProcess(0);
 }
 

@@ -7,6 +7,7 @@
 #include "checklib/checklib.h"
 #include "checklib/protocols/interactor_protocol.h"
 #include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::interaction {
@@ -23,10 +24,10 @@ void startProtocol() {
   platform::Platform& system = platform::platform();
   runSettings.dataEnd = platform::DataEnd::AtPhysicalEnd;
   // Every text reaches standard error as UTF-8, built here.
-  system.setConsoleEncoding(platform::ConsoleEncoding::Utf8);
+  system.setConsoleEncoding(TextEncoding::Utf8);
   const int count = system.argumentCount();
   if (count < 2 || count % 2 != 0) finish(ResultCode::Fail, UsageText);
-  StreamInternals::openStandardInput(inputFile, StreamRole::Input, "standard input");
+  StreamInternals::openStandardInput(inputFile, StreamRole::Input, "standard input", runSettings.dataEnd);
   answerFile.open("", StreamRole::Answer);
   for (int n = 1; n < count; n += 2) {
     // Each opening waits for the solution's side. The solution opens the

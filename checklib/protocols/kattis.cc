@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "checklib/checklib.h"
-#include "checklib/verdict/extra_arguments_internal.h"
-#include "checklib/verdict/finish_internal.h"
-#include "checklib/reading/input_stream_internal.h"
 #include "checklib/protocols/protocol.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/extra_arguments_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "checklib/protocols/kattis_internal.h"
 #include "platform/platform_internal.h"
 
@@ -25,6 +25,8 @@ namespace {
 constexpr int AcceptedExit = 42;
 constexpr int RejectedExit = 43;
 constexpr int JudgeErrorExit = 1;
+
+constexpr platform::DataEnd FilesEnd = platform::DataEnd::AtPhysicalEnd;
 
 constexpr std::string_view UsageText =
     "Program must be run with the following arguments: "
@@ -159,7 +161,7 @@ void takeCommandLine(std::string_view usage) {
   // set it.
   feedbackDirectory = {};
   feedbackDirectoryShown = {};
-  runSettings.dataEnd = platform::DataEnd::AtPhysicalEnd;
+  runSettings.dataEnd = FilesEnd;
   const int count = system.argumentCount();
   // An empty directory name would put the feedback files in the working
   // directory.
@@ -172,18 +174,19 @@ void takeCommandLine(std::string_view usage) {
   feedbackDirectoryShown = system.argumentShown(3);
 }
 
-void startRun() {
+void openStreamsFromCommandLine(const RunStreams& streams) {
   platform::Platform& system = platform::platform();
   takeCommandLine(UsageText);
   // The standard input is opened first: were it closed, a file opened
   // before it would take its descriptor.
-  StreamInternals::openStandardInput(outputFile, StreamRole::Output, "standard input");
-  StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1));
-  StreamInternals::openArgument(answerFile, system.argument(2), StreamRole::Answer, system.argumentShown(2));
+  StreamInternals::openStandardInput(streams.output, StreamRole::Output, "standard input", FilesEnd);
+  StreamInternals::openArgument(streams.input, system.argument(1), StreamRole::Input, system.argumentShown(1),
+                                FilesEnd);
+  StreamInternals::openArgument(streams.answer, system.argument(2), StreamRole::Answer,
+                                system.argumentShown(2), FilesEnd);
 }
 
-void reportVerdict(ResultCode code, std::optional<double> score, const Text255& comment) {
-  const Verdict verdict = *verdictFor(code, comment);
+void reportVerdict(const Verdict& verdict, std::optional<double> score, const RunStreams& streams) {
   if (feedbackDirectory.empty()) failInProtocol(verdict.comment, false);
   const bool written = writeFeedback(verdict, score);
   // A Fail is on the console whatever became of its file.
@@ -192,7 +195,7 @@ void reportVerdict(ResultCode code, std::optional<double> score, const Text255& 
   }
   showConsoleLine(verdict);
   if (verdict.code == ResultCode::Fail) platform::exitProcess(JudgeErrorExit);
-  closeStreams();
+  closeStreams(streams);
   platform::exitProcess(verdict.code == ResultCode::Ok ? AcceptedExit : RejectedExit);
 }
 

@@ -10,6 +10,7 @@
 #include "checklib/protocols/interactor_protocol.h"
 #include "checklib/protocols/kattis_internal.h"
 #include "checklib/reading/input_stream_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::interaction {
@@ -80,8 +81,8 @@ void startProtocol() {
   if (system.openStandardOutputForSending(toSolution) != platform::OpenStatus::Ok) {
     finish(ResultCode::Fail, "The solution's input (standard output) can not be written");
   }
-  StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1));
-  StreamInternals::openArgument(answerFile, system.argument(2), StreamRole::Answer, system.argumentShown(2));
+  StreamInternals::openArgument(inputFile, system.argument(1), StreamRole::Input, system.argumentShown(1), runSettings.dataEnd);
+  StreamInternals::openArgument(answerFile, system.argument(2), StreamRole::Answer, system.argumentShown(2), runSettings.dataEnd);
   addSolution(fromSolution, toSolution);
 }
 

@@ -28,8 +28,8 @@ constexpr int JudgeErrorExit = 1;
 
 }  // namespace
 
-void startProtocol() {
-  platform::platform().setConsoleEncoding(platform::ConsoleEncoding::Utf8);
+void setUpConsoleAndFlags() {
+  platform::platform().setConsoleEncoding(TextEncoding::Utf8);
   detail::keepExtraArguments(1);
 }
 

@@ -1,37 +1,46 @@
 // What differs between the judges a checker can be built for: how the
 // command line is read and how a verdict leaves the process. Each protocol
-// is a file of its own (classic.cc, kattis.cc, cms.cc in this folder) and goes into an archive of its own; the rest of the
-// library is shared and calls it through these functions.
+// is a file of its own (classic.cc, kattis.cc, cms.cc in this folder) and
+// goes into an archive of its own; the rest of the library is shared and
+// calls it through these functions, handing it the streams it works on.
 #ifndef CHECKLIB_PROTOCOL_H_
 #define CHECKLIB_PROTOCOL_H_
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "checklib/checklib.h"
-#include "platform/platform.h"     // CreateRule
-#include "textutil/judge_texts.h"  // Utf8Text, which the protocols write
+#include "checklib/verdict/finish_internal.h"  // Verdict
+#include "platform/platform.h"                 // CreateRule
+#include "textutil/judge_texts.h"              // Utf8Text, which the protocols write
 
 namespace checklib::protocol {
 
-// Reads the command line, fills runSettings (its text encoding is set
-// already) and opens the three streams; a call the protocol does not know
-// ends the run as a Fail.
-void startRun();
+// The three streams of the run, as the shared part hands them over.
+struct RunStreams {
+  InputStream& input;
+  InputStream& output;
+  InputStream& answer;
+};
 
-// Reports the verdict and ends the process. `code` is one of Ok to
-// ExtraOutput (any other value has become a Fail already), checked against
+// Reads the command line, takes the run's settings from it (its text
+// encoding is set already) and opens the three streams, with the protocol's
+// rule for where their data ends; a call the protocol does not know ends
+// the run as a Fail.
+void openStreamsFromCommandLine(const RunStreams& streams);
+
+// Reports the verdict and ends the process. The verdict is one of codes 0
+// to 4 (any other value has become a Fail already), an Ok checked against
 // the contestant's output; `score` is there when the checker gave one
-// (finishWithScore), in [0, 1], with code Ok unless it is 0.
-[[noreturn]] void reportVerdict(ResultCode code, std::optional<double> score, const Text255& comment);
+// (finishWithScore), in [0, 1], with an Ok unless it is 0.
+[[noreturn]] void reportVerdict(const Verdict& verdict, std::optional<double> score,
+                                const RunStreams& streams);
 
-// What the shared part offers the protocols.
+// What the shared part offers the protocols (protocol_support.cc).
 
 // Closes the three streams, as a run that reports a verdict other than a
 // Fail does before it exits.
-void closeStreams();
+void closeStreams(const RunStreams& streams);
 
 // Creates (under `rule`), writes and closes the file `name`; false if any of
 // it failed. The first error of a write is noticed only once the file is

@@ -8,8 +8,10 @@
 
 namespace checklib::validation {
 
-// Takes the command line as the protocol wants it, before anything is read.
-void startProtocol();
+// Before anything is read: sets the console's encoding to the judge's and
+// hands the command line's flags to extraArguments(), where the protocol has
+// either.
+void setUpConsoleAndFlags();
 
 // The data is valid; the run ends.
 [[noreturn]] void reportValid(const Text255& comment);

@@ -5,6 +5,7 @@
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/reading/line_feeds.h"
+#include "checklib/verdict/run_settings_internal.h"
 
 namespace checklib {
 
@@ -27,14 +28,10 @@ void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, st
   bindOpened(file_.open(fileName, runSettings.dataEnd), streamRole, shownName);
 }
 
-void InputStream::openStandardInput(StreamRole streamRole, std::string_view shownName) {
-  pipe_ = false;
-  bindOpened(file_.openStandardInput(runSettings.dataEnd), streamRole, shownName);
-}
-
-void InputStream::openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName) {
+void InputStream::openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName,
+                           platform::DataEnd dataEnd) {
   pipe_ = true;
-  file_.attach(handle, runSettings.dataEnd);
+  file_.attach(handle, dataEnd);
   bindOpened(platform::OpenStatus::Ok, streamRole, shownName);
 }
 

@@ -16,15 +16,18 @@ using detail::isBlankByte;
 class StreamInternals {
  public:
   // Opens a stream on a name that lives as long as the process (an
-  // argument), which is then never copied.
+  // argument), which is then never copied; its data ends as `dataEnd` says.
   static void openArgument(InputStream& stream, std::string_view fileName, StreamRole role,
-                           std::string_view shownName) {
-    stream.openNamed(fileName, role, shownName);
+                           std::string_view shownName, platform::DataEnd dataEnd) {
+    stream.pipe_ = false;
+    stream.bindOpened(stream.file_.open(fileName, dataEnd), role, shownName);
   }
 
   // The same for the standard input, the name messages quote being `shownName`.
-  static void openStandardInput(InputStream& stream, StreamRole role, std::string_view shownName) {
-    stream.openStandardInput(role, shownName);
+  static void openStandardInput(InputStream& stream, StreamRole role, std::string_view shownName,
+                                platform::DataEnd dataEnd) {
+    stream.pipe_ = false;
+    stream.bindOpened(stream.file_.openStandardInput(dataEnd), role, shownName);
   }
 
   // Binds the stream to `handle`, the reading end of a pipe opened by the
@@ -44,11 +47,10 @@ class StreamInternals {
   //     false and window() is empty; line() and lastLine() stay exact.
   // Each read of the pipe takes what it holds, never waiting to fill the
   // buffer; the quick integer scan's reads past the data are of memory only.
-  // The data ends as runSettings.dataEnd says; close the stream with
-  // closeFile().
-  static void openPipe(InputStream& stream, std::intptr_t handle, StreamRole role,
-                       std::string_view shownName) {
-    stream.openPipe(handle, role, shownName);
+  // The data ends as `dataEnd` says; close the stream with closeFile().
+  static void openPipe(InputStream& stream, std::intptr_t handle, StreamRole role, std::string_view shownName,
+                       platform::DataEnd dataEnd) {
+    stream.openPipe(handle, role, shownName, dataEnd);
   }
 
   // A pipe's later chunks read through `reader` (see reading::ChunkReader).

@@ -10,6 +10,7 @@
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/reading/tokens.h"
+#include "checklib/verdict/run_settings_internal.h"
 
 namespace checklib {
 
@@ -29,26 +30,6 @@ bool isWordByte(std::uint8_t byte) { return !isBlankByte(byte); }
 bool isLineByte(std::uint8_t byte) { return byte != '\n' && byte != '\r'; }
 
 }  // namespace
-
-namespace {
-
-std::uint8_t foldedLetter(std::uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 0x20);
-  if (runSettings.textEncoding == TextEncoding::Utf8) return byte;
-  return upperByte866(byte);
-}
-
-}  // namespace
-
-bool sameWord(std::string_view a, std::string_view b, Letters letters) {
-  if (a.size() != b.size()) return false;
-  if (letters == Letters::Exact) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (foldedLetter(static_cast<std::uint8_t>(a[i])) != foldedLetter(static_cast<std::uint8_t>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 void InputStream::malformed(std::string_view expected, std::string_view word) const {
   streamFail(ResultCode::PresentationError,

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "checklib/checklib.h"  // runSettings: the encoding a stream's words are shown in
+#include "checklib/checklib.h"
+#include "checklib/verdict/run_settings_internal.h"  // runSettings: the encoding a stream's words are shown in
 #include "textutil/utf8.h"
 
 namespace checklib::tokens {

@@ -138,16 +138,34 @@ bool Validator::holdInts(std::size_t size, std::size_t count) {
   return tokens::grow(ints_, intsCapacity_, size, count, tokens::LeastInts);
 }
 
-std::vector<std::int64_t> Validator::readInts(std::size_t count, std::int64_t min, std::int64_t max) {
+std::vector<std::int64_t> Validator::readInts(std::int64_t count, std::int64_t min, std::int64_t max,
+                                              std::string_view name) {
+  if (count < 0) validation::reportFault(text("readInts: negative count ", count));
+  if (!name.empty() && count != 0 && min > max)
+    validation::reportFault(text("readInt: empty range [", min, ", ", max, "]"));
+  const auto total = static_cast<std::size_t>(count);
   // Read into the validator's own memory first: a run that ends on a bad
   // number leaves no vector behind, as no frame of the library may.
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < total; ++i) {
     if (i != 0) readSpace();
-    const std::int64_t value = readInt(min, max);
-    if (!holdInts(i + 1, count)) validation::reportFault(text("Out of memory for ", count, " integers"));
+    const std::int64_t value = name.empty() ? readInt(min, max) : readNamedInt(name, i, min, max);
+    if (!holdInts(i + 1, total)) validation::reportFault(text("Out of memory for ", count, " integers"));
     ints_[i] = value;
   }
-  return std::vector<std::int64_t>(ints_, ints_ + count);
+  return std::vector<std::int64_t>(ints_, ints_ + total);
+}
+
+std::int64_t Validator::readNamedInt(std::string_view name, std::size_t index, std::int64_t min,
+                                     std::int64_t max) {
+  const std::int64_t value =
+      readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+  if (value >= min && value <= max) [[likely]]
+    return value;
+  // The number stands whole on this line, written as its decimal form: it
+  // began that many bytes back.
+  const Text255 digits = text(value);
+  invalidAt({line_, column() - digits.size()},
+            text(name, "[", index, "] = ", digits, " is out of range [", min, ", ", max, "]"));
 }
 
 double Validator::readReal(double min, double max) { return readRealWithin(min, max, 0, MaxWordLength); }
@@ -216,7 +234,7 @@ namespace {
 Validator& startValidatorOnPlatform() {
   // A start-up too: the verdicts that follow are the validator's own.
   startUpBegun = true;
-  validation::startProtocol();
+  validation::setUpConsoleAndFlags();
   platform::FileHandle file = 0;
   if (platform::platform().openStandardInput(file) != platform::OpenStatus::Ok)
     validation::reportFault("Cannot read the test from standard input");

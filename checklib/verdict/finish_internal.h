@@ -3,22 +3,16 @@
 #ifndef CHECKLIB_FINISH_INTERNAL_H_
 #define CHECKLIB_FINISH_INTERNAL_H_
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "checklib/checklib.h"
+#include "platform/platform.h"  // ConsoleColor
 
 namespace checklib {
 
-// The outcome words of the XML result form, by result number.
-inline constexpr std::array<std::string_view, 8> outcomeNames = {
-    "accepted",       "wrong-answer",        "presentation-error", "fail",
-    "run-time-error", "time-limit-exceeded", "compilation-error",  "security-violation"};
-
 // How a code is reported: its title, the title's colour, and the code and
-// comment that the result file and exit code carry from then on.
+// comment that the reports carry from then on.
 struct Verdict {
   ResultCode code;
   std::string_view title;
@@ -30,33 +24,6 @@ struct Verdict {
 std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment);
 // The verdict refers to the comment, which must outlive it.
 std::optional<Verdict> verdictFor(ResultCode code, Text255&& comment) = delete;
-
-int exitCodeFor(ResultCode reported, bool resultFileNamed);
-
-// The bytes of a result file, built in memory and written at once. Appending
-// past its capacity cannot happen with 255-byte texts.
-class ResultText {
- public:
-  static constexpr std::size_t Capacity = 2048;
-  void append(std::string_view bytes);
-  void appendNumber(int number);
-  void appendLineEnd() { append("\r\n"); }
-  std::string_view view() const { return {bytes_.data(), size_}; }
-
- private:
-  std::size_t size_ = 0;
-  std::array<char, Capacity> bytes_{};
-};
-
-// The comment as XML text. With Utf8, each valid non-ASCII character that
-// XML allows is written as a character reference (&#x43E;) and every other
-// byte at or above 0x80 as "?"; with Cp866 each such byte is "?".
-void writeEscaped(ResultText& file, const Text255& text, TextEncoding encoding = TextEncoding::Cp866);
-// The text as it is, but CR and LF written as "." (the plain form's comment).
-void writeOnOneLine(ResultText& file, const Text255& text);
-// The whole result file for a verdict, in the plain or the XML form.
-void formatResultFile(ResultText& file, const Verdict& verdict, bool xml,
-                      TextEncoding encoding = TextEncoding::Cp866);
 
 // Drops the team message given, for tests that run several checker runs in
 // one process.

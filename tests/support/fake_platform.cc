@@ -7,6 +7,7 @@
 namespace fake {
 
 using checklib::platform::FileHandle;
+using checklib::platform::FileIdentity;
 using checklib::platform::IoStatus;
 using checklib::platform::OpenStatus;
 
@@ -50,12 +51,18 @@ FakePlatform::Handle* FakePlatform::handle(FileHandle file, bool forWriting) {
   return &it->second;
 }
 
-OpenStatus FakePlatform::openForReading(std::string_view name, FileHandle& file) {
+FileIdentity FakePlatform::identityOf(File& file) {
+  if (file.number == 0) file.number = ++lastFileNumber_;
+  return {1, file.number};
+}
+
+OpenStatus FakePlatform::systemOpenForReading(std::string_view name, FileHandle& file,
+                                              std::optional<FileIdentity>& identity) {
   const std::string target = resolve(name);
   auto it = files_.find(target);
   if (it != files_.end() && it->second.openFailure != OpenStatus::Ok) return it->second.openFailure;
   if (it == files_.end() || !it->second.exists) return OpenStatus::Absent;
-  it->second.protectedFromWriting = true;
+  identity = identityOf(it->second);
   file = nextHandle_++;
   handles_[file] = Handle{target, false, 0, false, false};
   return OpenStatus::Ok;
@@ -82,8 +89,18 @@ void FakePlatform::closeForReading(FileHandle file) {
   if (handle(file, false) != nullptr) handles_.erase(file);
 }
 
-IoStatus FakePlatform::createForWriting(std::string_view name, checklib::platform::CreateRule rule,
-                                        FileHandle& file) {
+checklib::platform::FoundFile FakePlatform::systemLookUp(std::string_view name,
+                                                         checklib::platform::LookUp /*purpose*/) {
+  auto it = files_.find(resolve(name));
+  if (it == files_.end()) return {OpenStatus::Absent};
+  File& f = it->second;
+  if (f.lookUpFailure != OpenStatus::Ok) return {f.lookUpFailure};
+  if (!f.exists) return {OpenStatus::Absent};
+  return {OpenStatus::Ok, identityOf(f), f.bytes.empty()};
+}
+
+IoStatus FakePlatform::systemOpenForWriting(std::string_view name, checklib::platform::CreateRule rule,
+                                            FileHandle& file, checklib::platform::OpenedForWriting& opened) {
   const bool link = aliases_.count(std::string(name)) != 0;
   if (link && rule == checklib::platform::CreateRule::RegularEntryOnly) {
     ++files_[std::string(name)].creates;
@@ -93,22 +110,26 @@ IoStatus FakePlatform::createForWriting(std::string_view name, checklib::platfor
   File& f = files_[target];
   ++f.creates;
   // As on every system, an empty name names no file.
-  if (f.protectedFromWriting || target.empty()) return IoStatus::Error;
+  if (target.empty()) return IoStatus::Error;
   if (f.failCreates > 0) {
     if (f.failCreates != Always) --f.failCreates;
     return IoStatus::Error;
   }
-  f.bytes.clear();
+  // Created if absent, its bytes kept until systemStartWriting.
   f.exists = true;
   f.created = true;
+  opened = {identityOf(f), true};
   file = nextHandle_++;
   handles_[file] = Handle{target, true, 0, false, false};
   return IoStatus::Ok;
 }
 
-void FakePlatform::protectFromWriting(std::string_view name) {
-  auto it = files_.find(resolve(name));
-  if (it != files_.end() && it->second.exists) it->second.protectedFromWriting = true;
+IoStatus FakePlatform::systemStartWriting(FileHandle file,
+                                          const checklib::platform::OpenedForWriting& /*opened*/) {
+  Handle* h = handle(file, true);
+  if (h == nullptr) return IoStatus::Error;
+  files_[h->name].bytes.clear();
+  return IoStatus::Ok;
 }
 
 IoStatus FakePlatform::writeBytes(FileHandle file, std::string_view bytes) {
@@ -135,16 +156,6 @@ IoStatus FakePlatform::closeWritten(FileHandle file) {
   return IoStatus::Ok;
 }
 
-IoStatus FakePlatform::removeCreated(std::string_view name) {
-  auto it = files_.find(std::string(name));
-  if (aliases_.contains(std::string(name)) || it == files_.end() || !it->second.exists ||
-      !it->second.created) {
-    return IoStatus::Error;
-  }
-  it->second.exists = false;
-  it->second.bytes.clear();
-  return IoStatus::Ok;
-}
 
 IoStatus FakePlatform::writeStandardOutput(std::string_view bytes) {
   if (standardOutputFails_) return IoStatus::Error;

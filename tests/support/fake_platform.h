@@ -1,5 +1,8 @@
 // A platform for tests: files in memory, a transcript of the console, and
-// switches that make any open, read, create, write or close fail.
+// switches that make any open, look-up, read, create, write or close fail.
+// Its files are kept by the same write guard as the system's: each file has
+// an identity, which its links share, and the shared platform code decides
+// on those identities.
 //
 // The console transcript holds the text written, with "<N>" for each colour
 // set to N, "<tone>" for each tone and "\n" for each line end. The fake also
@@ -10,18 +13,21 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform_internal.h"
+#include "platform/system_platform.h"
 
 namespace fake {
 
 inline constexpr int Always = INT_MAX;
 
-class FakePlatform final : public checklib::platform::Platform {
+class FakePlatform final : public checklib::platform::SystemPlatform<FakePlatform> {
  public:
   // Files and arguments.
   void addFile(const std::string& name, std::string bytes) {
@@ -39,9 +45,8 @@ class FakePlatform final : public checklib::platform::Platform {
   void dropCommandLine() { hasCommandLine_ = false; }
 
   // Makes `alias` another name of the file `target` (a link): reads, writes
-  // and the refusal to truncate a file opened for reading follow it. A
-  // create under CreateRule::RegularEntryOnly refuses it, and `target` keeps
-  // its bytes.
+  // and the file's identity follow it. A create under
+  // CreateRule::RegularEntryOnly refuses it, and `target` keeps its bytes.
   void linkFile(const std::string& alias, const std::string& target) { aliases_[alias] = target; }
 
   // Faults. `times` counts the attempts that fail before the next one works.
@@ -49,6 +54,13 @@ class FakePlatform final : public checklib::platform::Platform {
   void failOpen(const std::string& name,
                 checklib::platform::OpenStatus cause = checklib::platform::OpenStatus::Unusable) {
     files_[name].openFailure = cause;
+  }
+  // Looking `name` up, to protect it or before a create, fails with `cause`:
+  // the system cannot tell which file it leads to (a loop of links, a path
+  // too long, no search permission on the way). Opens are not affected.
+  void failLookUp(const std::string& name,
+                  checklib::platform::OpenStatus cause = checklib::platform::OpenStatus::Unusable) {
+    files_[name].lookUpFailure = cause;
   }
   // Bytes before `offset` are delivered; the read that would deliver the byte
   // at `offset` reports an I/O error, and so does every later one.
@@ -83,38 +95,68 @@ class FakePlatform final : public checklib::platform::Platform {
 
   void setConsoleColor(checklib::platform::ConsoleColor color) override;
   // Recorded as "<utf8>" or "<cp866>" in the console transcript.
-  void setConsoleEncoding(checklib::platform::ConsoleEncoding encoding) override {
-    console_ += encoding == checklib::platform::ConsoleEncoding::Utf8 ? "<utf8>" : "<cp866>";
+  void setConsoleEncoding(checklib::TextEncoding encoding) override {
+    console_ += encoding == checklib::TextEncoding::Utf8 ? "<utf8>" : "<cp866>";
   }
   void writeConsole(std::string_view text) override { console_.append(text); }
   void writeConsoleLineEnd() override { console_ += '\n'; }
   void soundTone() override { console_ += "<tone>"; }
-  checklib::platform::OpenStatus openForReading(std::string_view name, checklib::platform::FileHandle& file) override;
+  // The shared code's openForReading, beside the accessor of that name.
+  using checklib::platform::SystemPlatform<FakePlatform>::openForReading;
   checklib::platform::IoStatus readChunk(checklib::platform::FileHandle file, std::span<std::uint8_t> into,
                                std::size_t& got) override;
   void closeForReading(checklib::platform::FileHandle file) override;
-  checklib::platform::OpenStatus openStandardInput(checklib::platform::FileHandle& file) override {
-    return openForReading(StandardInputName, file);
-  }
   checklib::platform::IoStatus writeStandardOutput(std::string_view bytes) override;
-  checklib::platform::IoStatus createForWriting(std::string_view name, checklib::platform::CreateRule rule,
-                                                checklib::platform::FileHandle& file) override;
-  void protectFromWriting(std::string_view name) override;
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override;
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override;
+  // The fake keeps no file to add to.
+  checklib::platform::IoStatus systemOpenForAppending(std::string_view, checklib::platform::FileHandle&,
+                                                      std::optional<checklib::platform::FileIdentity>&) {
+    return checklib::platform::IoStatus::Error;
+  }
   // A name made by linkFile is a link: never removed.
-  checklib::platform::IoStatus removeCreated(std::string_view name) override;
+  template <class MayRemove>
+  checklib::platform::IoStatus systemRemoveFile(std::string_view name, MayRemove mayRemove) {
+    auto it = files_.find(std::string(name));
+    if (aliases_.contains(std::string(name)) || it == files_.end() || !it->second.exists ||
+        !mayRemove(identityOf(it->second))) {
+      return checklib::platform::IoStatus::Error;
+    }
+    it->second.exists = false;
+    it->second.bytes.clear();
+    return checklib::platform::IoStatus::Ok;
+  }
   int argumentCount() override { return static_cast<int>(arguments_.size()); }
   bool hasCommandLine() override { return hasCommandLine_; }
   std::string_view argument(int n) override;
   [[noreturn]] void exitProcess(int code) override;
 
  private:
+  // The system's half of the file calls, for the shared code.
+  friend class checklib::platform::SystemPlatform<FakePlatform>;
+  checklib::platform::OpenStatus systemOpenForReading(
+      std::string_view name, checklib::platform::FileHandle& file,
+      std::optional<checklib::platform::FileIdentity>& identity);
+  checklib::platform::OpenStatus systemOpenStandardInput(
+      checklib::platform::FileHandle& file, std::optional<checklib::platform::FileIdentity>& identity) {
+    return systemOpenForReading(StandardInputName, file, identity);
+  }
+  checklib::platform::FoundFile systemLookUp(std::string_view name, checklib::platform::LookUp purpose);
+  checklib::platform::IoStatus systemOpenForWriting(std::string_view name,
+                                                    checklib::platform::CreateRule rule,
+                                                    checklib::platform::FileHandle& file,
+                                                    checklib::platform::OpenedForWriting& opened);
+  checklib::platform::IoStatus systemStartWriting(checklib::platform::FileHandle file,
+                                                  const checklib::platform::OpenedForWriting& opened);
+
   struct File {
     std::string bytes;
     bool exists = false;
     checklib::platform::OpenStatus openFailure = checklib::platform::OpenStatus::Ok;
-    bool protectedFromWriting = false;  // opened for reading, or protected
+    checklib::platform::OpenStatus lookUpFailure = checklib::platform::OpenStatus::Ok;
+    // Its identity's file number, given when the file is first identified;
+    // 0 until then.
+    std::uint64_t number = 0;
     std::size_t failReadAt = SIZE_MAX;
     int failCreates = 0;
     int failWrites = 0;
@@ -131,6 +173,7 @@ class FakePlatform final : public checklib::platform::Platform {
   };
 
   Handle* handle(checklib::platform::FileHandle file, bool forWriting);
+  checklib::platform::FileIdentity identityOf(File& file);
   std::string resolve(std::string_view name) const;
   void protocolError(const std::string& what) { protocolErrors_ += what + "\n"; }
 
@@ -138,6 +181,7 @@ class FakePlatform final : public checklib::platform::Platform {
   std::map<std::string, std::string> aliases_;
   std::map<checklib::platform::FileHandle, Handle> handles_;
   checklib::platform::FileHandle nextHandle_ = 100;
+  std::uint64_t lastFileNumber_ = 0;
   std::size_t chunkSize_ = 4096;
   std::vector<std::string> arguments_;
   bool hasCommandLine_ = true;

@@ -7,6 +7,7 @@
 #include "checklib/checklib.h"
 #include "checklib/verdict/extra_arguments_internal.h"
 #include "checklib/verdict/finish_internal.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "checklib/reading/input_stream_internal.h"
 
 namespace fake {

@@ -15,7 +15,7 @@ namespace fake {
 
 struct WrittenFile {
   int creates = 0;      // attempts to create it, failed ones included
-  bool exists = false;  // whether a create ever succeeded
+  bool exists = false;  // whether a create ever opened it, even one then refused
   std::string bytes;
 };
 

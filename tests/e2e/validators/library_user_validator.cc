@@ -48,7 +48,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     limit.rlim_cur = rlim_t{1} << 30;
     setrlimit(RLIMIT_AS, &limit);
 #endif
-    in.readInts(static_cast<std::size_t>(count), -9, 9);
+    in.readInts(count, -9, 9);
     in.readLineEnd();
     in.readEnd("counted");
   }

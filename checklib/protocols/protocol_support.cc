@@ -1,0 +1,24 @@
+// What every protocol needs of the shared part: closing the streams and
+// writing a report file whole.
+#include "checklib/protocols/protocol.h"
+#include "checklib/reading/input_stream_internal.h"
+#include "platform/platform_internal.h"
+
+namespace checklib::protocol {
+
+void closeStreams(const RunStreams& streams) {
+  StreamInternals::closeFile(streams.input);
+  StreamInternals::closeFile(streams.output);
+  StreamInternals::closeFile(streams.answer);
+}
+
+bool writeWholeFile(std::string_view name, platform::CreateRule rule, std::string_view bytes) {
+  platform::Platform& system = platform::platform();
+  platform::FileHandle file = 0;
+  if (system.createForWriting(name, rule, file) != platform::IoStatus::Ok) return false;
+  const bool written = system.writeBytes(file, bytes) == platform::IoStatus::Ok;
+  const bool closed = system.closeWritten(file) == platform::IoStatus::Ok;
+  return written && closed;
+}
+
+}  // namespace checklib::protocol
