@@ -6,7 +6,7 @@
 # never fails on the figures.
 #   bash bench/interactive.sh            50000 games (about 10^6 rounds)
 #   GAMES=5000 bash bench/interactive.sh
-#   CPUS=0,1 bash bench/interactive.sh   the two processors to run on
+#   CPUS=0,1 bash bench/interactive.sh   the solution's and the interactor's processors
 #   REPEATS=3 ...                        runs of each, the median taken
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,12 +26,13 @@ echo "$games" > "$data/in.txt"
 mkfifo "$data/to_solution" "$data/from_solution"
 
 # One run: the solution opens its output first, the interactor its input
-# first, so that neither open waits for the other in a cycle. Each program
-# on a processor of its own, the same two for every run (by default the last
-# two, which builds pinned to the first ones leave alone): where the
-# scheduler puts them changes a round's cost more than either program does.
+# first, so that neither open waits for the other in a cycle. Both programs
+# on the same processor for every run (by default the last, which builds
+# pinned to the first ones leave alone): a round is then two switches on one
+# processor, where the scheduler would otherwise decide, run by run, whether
+# it also waits for another processor to wake.
 last=$(( $(nproc) - 1 ))
-cpus=${CPUS:-$(( last - 1 )),$last}
+cpus=${CPUS:-$last,$last}
 play() {  # INTERACTOR...
   taskset -c "${cpus%,*}" "$build/rounds_solution" > "$data/from_solution" < "$data/to_solution" &
   local solution=$!
