@@ -1,6 +1,6 @@
-// The shared part of interactors: the solution's channels (what is sent and
-// not read yet, reads that send it while they wait), the check of an accept
-// against what is left of the solution's output, and start-up.
+// What every protocol of interactors shares: the solution's channels (what
+// is sent and not read yet, reads that send it while they wait), the check
+// of an accept against what is left of the solution's output, and start-up.
 #include "checklib/interactor.h"
 
 #include <array>

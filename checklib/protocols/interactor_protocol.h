@@ -29,7 +29,7 @@ std::int64_t passNumber();
 // passes ends the run as a Fail.
 void writeNextPass(std::string_view input);
 
-// What the shared part offers the protocols.
+// What interaction/interactor.cc offers the protocols.
 
 // Talks with one more solution: its output is read from `fromSolution`, its
 // input written to `toSolution` (opened by the platform for sending).
