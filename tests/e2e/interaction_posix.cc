@@ -142,8 +142,12 @@ Interaction communicate(const Sandbox& dir, const Party& manager, const Party& s
   Party managerCall = manager;
   std::vector<Party> solutionCalls;
   for (int i = 0; i < count; ++i) {
-    const std::string fromUser = "u" + std::to_string(i) + "_to_m";
-    const std::string toUser = "m_to_u" + std::to_string(i);
+    // Appended, not joined with +: GCC 12 at -O3 sees a false overlap there.
+    const std::string number = std::to_string(i);
+    std::string fromUser = "u";
+    fromUser.append(number).append("_to_m");
+    std::string toUser = "m_to_u";
+    toUser.append(number);
     dir.makeFifo(fromUser);
     dir.makeFifo(toUser);
     managerCall.args.push_back(dir.fullPath(fromUser));
