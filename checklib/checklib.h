@@ -25,19 +25,9 @@
 #include <vector>            // readInts()
 
 #include "checklib/reading/byte_source.h"  // the stream's buffer, held in the stream for the inline reads
-#include "platform/platform.h"             // ConsoleColor, of showColored()
 #include "textutil/textutil.h"             // Text255, TextEncoding
 
 namespace checklib {
-
-namespace platform {
-// The name the protocols choose where the data ends by.
-using DataEnd = reading::DataEnd;
-}  // namespace platform
-
-namespace detail {
-struct QuickInteger;  // detail/quick_scan.h: what the quick scan of readInt() found
-}  // namespace detail
 
 // The values leave the process as result numbers and exit codes.
 enum class ResultCode : int {
@@ -238,20 +228,31 @@ class InputStream {
   // Binds the stream as open() does; `shownName` must outlive the stream.
   void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
   // The same for a pipe's end, read in pipe mode (see StreamInternals).
-  void openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName, platform::DataEnd dataEnd);
+  void openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName);
   // Takes the outcome of opening file_ and loads the first byte.
   void bindOpened(platform::OpenStatus status, StreamRole streamRole, std::string_view shownName);
 
   // Loads the next byte into current_ (EndMarker at the end of data); a read
-  // error fails the stream.
+  // error fails the stream. In pipe mode, with nothing buffered, advance()
+  // leaves it unloaded, for a call that consumes a delimiter;
+  // advanceLoading() loads it, for a scan that needs the byte anyway.
   void advance() {
     if (file_.bufferedSize() != 0) {
       current_ = file_.takeByte();
       return;
     }
-    advanceOverRefill();
+    advanceOverRefill(false);
   }
-  void advanceOverRefill();
+  void advanceLoading() {
+    if (file_.bufferedSize() != 0) {
+      current_ = file_.takeByte();
+      return;
+    }
+    advanceOverRefill(true);
+  }
+  void advanceOverRefill(bool loading);
+  // Consumes one CR LF, lone CR or LF at the look-ahead, if one is there.
+  void takeLineEnd();
   std::uint8_t nextCharOverRefill();
   // In pipe mode, with nothing buffered, a consumed byte leaves the
   // look-ahead unloaded: current_ is then a blank that stands for it (so
@@ -287,8 +288,10 @@ class InputStream {
   // sought in the messages.
   std::string_view takeWord(std::string_view expected);
   // readInt for what its quick path leaves (words at buffer edges, and every
-  // failure), with what the quick scan found.
-  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, detail::QuickInteger quick);
+  // failure), with the length of the integer the quick scan found, 0 where
+  // it found none. Not its value, nor the scan's struct: the quick path
+  // would then work them out for every number, used or not.
+  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength);
   [[noreturn]] void integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
                                       std::int64_t max) const;
   [[noreturn]] void outOfRange(std::string_view kind, std::string_view name, std::string_view word,
@@ -469,8 +472,7 @@ inline const std::terminate_handler previousTerminateHandler = installTerminateR
 }  // namespace detail
 #endif
 
-// Letters a to z upper-cased; every other byte unchanged.
-Text255 upperAscii(Text255 text);
+// upperAscii(text), Letters a to z upper-cased, is textutil's.
 // Upper-cased as the run's texts are encoded: with code page 866 as
 // upperCase866 does (Cyrillic too), with UTF-8 the letters a to z only.
 Text255 upperCase(const Text255& text);

@@ -112,8 +112,9 @@ class Validator {
   // there, or the one byte.
   Text255 found();
 
-  // readInt for what its quick path leaves, with what the quick scan found.
-  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, detail::QuickInteger quick);
+  // readInt for what its quick path leaves: buffer edges, the end of data,
+  // and every failure, decided by one scan of the run.
+  std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
   // An integer of readInts(count, min, max, name), the `index`-th.
   std::int64_t readNamedInt(std::string_view name, std::size_t index, std::int64_t min, std::int64_t max);
   void readSeparatorInGeneral(std::uint8_t separator);

@@ -124,7 +124,7 @@ TEST_F(InputStreamTest, DataEndsBeforeTheFirstEndMarkerByte) {
 // any other: delivered, part of words and lines, and never the end of data,
 // which atEnd() alone tells.
 TEST_F(InputStreamTest, MarkerIsDataWhereFilesEndOnlyAtTheirPhysicalEnd) {
-  runSettings.dataEnd = platform::DataEnd::AtPhysicalEnd;
+  runSettings.dataEnd = reading::DataEnd::AtPhysicalEnd;
   const std::string_view data("\x1A" "A\x1A \x1A\r\n\x1A", 8);
   for (std::size_t chunk : everySplit(data)) {
     SCOPED_TRACE(chunk);
@@ -166,14 +166,14 @@ TEST_F(InputStreamTest, MarkerIsDataWhereFilesEndOnlyAtTheirPhysicalEnd) {
       EXPECT_EQ(hex(std::string_view("\x1A" "A\x1A", 3)), hex(stream->readUntil(CharSet{}, CharSet{' ', EndMarker}).view()));
     }
   }
-  runSettings.dataEnd = platform::DataEnd::AtMarker;
+  runSettings.dataEnd = reading::DataEnd::AtMarker;
 }
 
 TEST_F(InputStreamTest, StandardInputIsReadAsAFile) {
   fake_.setStandardInput("YES\r\n");
   InputStream stream;
   StreamInternals::openStandardInput(stream, StreamRole::Output, "standard input",
-                                     platform::DataEnd::AtMarker);
+                                     reading::DataEnd::AtMarker);
   EXPECT_TRUE(stream.opened());
   EXPECT_EQ("YES", stream.readLine().view());
   EXPECT_TRUE(stream.seekEnd());
@@ -479,7 +479,7 @@ TEST(InputStreamFailureTest, AClosedOrUnusableStandardInputIsFileNotFound) {
     }
     const fake::Outcome outcome = fake::runToExit(fake, [] {
       StreamInternals::openStandardInput(outputFile, StreamRole::Output, "standard input",
-                                         platform::DataEnd::AtMarker);
+                                         reading::DataEnd::AtMarker);
       finish(ResultCode::Ok, "Ok");
     });
     EXPECT_EQ(2, outcome.exitCode);

@@ -1,33 +1,121 @@
-// A stream in pipe mode, read from a real pipe that a writer thread feeds a
-// byte at a time, as a contestant's program answers an interactor: each read
+// A stream in pipe mode. Read from a real pipe that a writer thread feeds a
+// byte at a time, as a contestant's program answers an interactor, each read
 // must return once its delimiter has come, without waiting for a byte the
-// writer sends only after the answer.
-#if !defined(_WIN32)
-
+// writer sends only after the answer; over any data and chunking, it must
+// read what a file stream reads.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "platform/platform_internal.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/hex.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+#endif
 
 namespace checklib {
 namespace {
 
 namespace platform = checklib::platform;
+
+// Reads that end no run, each writing what it read and where the stream
+// stands after it, so that two streams can be compared; but nextChar(),
+// after which a pipe may not know yet whether a CR taken ends a line.
+std::string transcriptOf(InputStream& in, std::string_view script) {
+  std::string out;
+  for (const char step : script) {
+    switch (step) {
+      case 'i':
+        out += std::to_string(in.readInt(-1000, 1000));
+        break;
+      case 'w':
+        out += in.readWord();
+        break;
+      case 'l':
+        out += in.readLine().view();
+        break;
+      case 'L':
+        out += in.readLongLine();
+        break;
+      case 's':
+        in.skipLine();
+        break;
+      case 'c':
+        out += std::to_string(in.nextChar()) + " ";
+        continue;
+      case 'e':
+        out += in.seekEnd() ? "end" : "more";
+        break;
+      default:
+        break;
+    }
+    out += '|';
+    out += std::to_string(in.line());
+    out += '/';
+    out += std::to_string(in.lastLine());
+    out += ' ';
+  }
+  return out;
+}
+
+TEST(PipeModeTest, ReadsWhatAFileStreamReadsInEveryChunking) {
+  constexpr std::size_t Chunks[] = {1, 2, 3, 5, 4096};
+  struct Case {
+    std::string_view data;
+    std::string_view script;  // see transcriptOf
+  };
+  const Case cases[] = {
+      {"12 -3\r\nab  cd\n\n\rx\r\r\ny 7\n", "iiwwlllwwie"},
+      {"12 -3\r\nab  cd\n\n\rx\r\r\ny 7\n", "cccccccccccccccccccccccccce"},
+      {"one\r\ntwo\rthree\n\r\nfour", "lllllll"},
+      {"one\r\ntwo\rthree\n\r\nfour", "LLLLLLL"},
+      {"a\rb\r\nc\n\rd", "slslsls"},
+      {"5\r\n\r\n6 x\r", "icilce"},
+      {"  long-word-across-chunks   and\tmore\r\n", "wwwe"},
+      {"\r", "cce"},
+      {"\r\n", "le"},
+      {"", "ecl"},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : Chunks) {
+      SCOPED_TRACE(fake::hex(c.data) + "/ " + std::string(c.script) + ", chunk " + std::to_string(chunk));
+      fake::FakePlatform fake;
+      platform::Platform& previous = platform::platform();
+      platform::installPlatform(fake);
+      fake.addFile("data.txt", std::string(c.data));
+      fake.setChunkSize(chunk);
+      auto file = std::make_unique<InputStream>();
+      file->open("data.txt", StreamRole::Output);
+      platform::FileHandle handle = 0;
+      ASSERT_EQ(platform::OpenStatus::Ok, fake.openForReading("data.txt", handle));
+      auto pipe = std::make_unique<InputStream>();
+      StreamInternals::openPipe(*pipe, handle, StreamRole::Output, "data.txt");
+      EXPECT_EQ(transcriptOf(*file, c.script), transcriptOf(*pipe, c.script));
+      StreamInternals::reset(*file);
+      StreamInternals::reset(*pipe);
+      EXPECT_EQ("", fake.protocolErrors());
+      platform::installPlatform(previous);
+    }
+  }
+}
+
+#if !defined(_WIN32)
 
 // What the writer and the reader share: how many bytes the reader has taken
 // from the pipe and how many reads have returned.
@@ -139,47 +227,62 @@ struct Case {
   std::vector<Step> steps;
 };
 
+// A stream in pipe mode on a fresh pipe, over a platform that counts the
+// bytes it reads; put back as it was when it goes.
+struct PipeReader {
+  PipeReader() {
+    platform::installPlatform(pipePlatform);
+    if (::pipe(ends) != 0) std::abort();
+    StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe");
+  }
+  ~PipeReader() {
+    StreamInternals::reset(*stream);  // closes the pipe, frees the words held
+    platform::installPlatform(previous);
+  }
+  PipeReader(const PipeReader&) = delete;
+  PipeReader& operator=(const PipeReader&) = delete;
+
+  // Tells the writer that `count` reads have returned; the bytes read by then.
+  std::size_t answered(std::size_t count) {
+    const std::lock_guard<std::mutex> lock(progress.mutex);
+    progress.answers = count;
+    progress.changed.notify_all();
+    return progress.bytesRead;
+  }
+
+  Progress progress;
+  PipePlatform pipePlatform{progress};
+  platform::Platform& previous = platform::platform();
+  int ends[2] = {-1, -1};  // read, write
+  std::unique_ptr<InputStream> stream = std::make_unique<InputStream>();
+};
+
 // The steps in order over `data`, fed a byte at a time: each byte is written
 // only once the reader has read the one before, so every read of the pipe
 // takes one byte, and after the byte that completes a step the writer waits
 // for that step's answer before it sends more.
 void expectSteps(const Case& c) {
   SCOPED_TRACE(std::string(c.name));
-  Progress progress;
-  PipePlatform pipePlatform(progress);
-  platform::Platform& previous = platform::platform();
-  platform::installPlatform(pipePlatform);
-  int ends[2];
-  ASSERT_EQ(0, ::pipe(ends));
-  auto stream = std::make_unique<InputStream>();
-  StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe", platform::DataEnd::AtMarker);
-
+  PipeReader pipe;
+  Progress& progress = pipe.progress;
   std::thread writer([&] {
     std::size_t step = 0;
     for (std::size_t i = 0; i < c.data.size(); ++i) {
-      if (::write(ends[1], &c.data[i], 1) != 1) std::abort();
+      if (::write(pipe.ends[1], &c.data[i], 1) != 1) std::abort();
       for (; step < c.steps.size() && c.steps[step].complete == i + 1; ++step) {
         progress.waitFor([&] { return progress.answers > step; }, "an answer");
       }
       progress.waitFor([&] { return progress.bytesRead > i; }, "a byte to be read");
     }
-    ::close(ends[1]);
+    ::close(pipe.ends[1]);
   });
   for (std::size_t k = 0; k < c.steps.size(); ++k) {
-    const std::string got = c.steps[k].read(*stream);
-    std::size_t bytesRead = 0;
-    {
-      const std::lock_guard<std::mutex> lock(progress.mutex);
-      bytesRead = progress.bytesRead;
-      progress.answers = k + 1;
-      progress.changed.notify_all();
-    }
+    const std::string got = c.steps[k].read(*pipe.stream);
+    const std::size_t bytesRead = pipe.answered(k + 1);
     EXPECT_EQ(c.steps[k].expected, got) << "step " << k;
     EXPECT_EQ(c.steps[k].complete, bytesRead) << "step " << k << ": bytes read when it returned";
   }
   writer.join();
-  StreamInternals::reset(*stream);  // closes the pipe, frees the words held
-  platform::installPlatform(previous);
 }
 
 TEST(PipeModeTest, EveryReadReturnsOnceItsDelimiterHasCome) {
@@ -209,36 +312,22 @@ TEST(PipeModeTest, EveryReadReturnsOnceItsDelimiterHasCome) {
 // The whole message comes in one write and the writer sends nothing more
 // until it has every answer: no read may wait for a byte past its own.
 TEST(PipeModeTest, AReadWhoseDelimiterHasComeReturnsWithoutMoreInput) {
-  Progress progress;
-  PipePlatform pipePlatform(progress);
-  platform::Platform& previous = platform::platform();
-  platform::installPlatform(pipePlatform);
-  int ends[2];
-  ASSERT_EQ(0, ::pipe(ends));
-  auto stream = std::make_unique<InputStream>();
-  StreamInternals::openPipe(*stream, ends[0], StreamRole::Output, "pipe", platform::DataEnd::AtMarker);
+  PipeReader pipe;
   constexpr std::string_view Message = "3 apples\r\n";
-  ASSERT_EQ(static_cast<ssize_t>(Message.size()), ::write(ends[1], Message.data(), Message.size()));
+  ASSERT_EQ(static_cast<ssize_t>(Message.size()), ::write(pipe.ends[1], Message.data(), Message.size()));
   std::thread writer([&] {
-    progress.waitFor([&] { return progress.answers == 1; }, "the answer");
-    ::close(ends[1]);
+    pipe.progress.waitFor([&] { return pipe.progress.answers == 1; }, "the answer");
+    ::close(pipe.ends[1]);
   });
-  EXPECT_EQ(3, stream->readInt(0, 10));
-  EXPECT_EQ("apples", stream->readWord());
-  stream->skipLine();
-  {
-    const std::lock_guard<std::mutex> lock(progress.mutex);
-    EXPECT_EQ(Message.size(), progress.bytesRead);
-    progress.answers = 1;
-    progress.changed.notify_all();
-  }
+  EXPECT_EQ(3, pipe.stream->readInt(0, 10));
+  EXPECT_EQ("apples", pipe.stream->readWord());
+  pipe.stream->skipLine();
+  EXPECT_EQ(Message.size(), pipe.answered(1));
   writer.join();
-  EXPECT_TRUE(stream->seekEnd());
-  StreamInternals::reset(*stream);  // closes the pipe, frees the words held
-  platform::installPlatform(previous);
+  EXPECT_TRUE(pipe.stream->seekEnd());
 }
+
+#endif  // !defined(_WIN32)
 
 }  // namespace
 }  // namespace checklib
-
-#endif  // !defined(_WIN32)

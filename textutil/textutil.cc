@@ -29,4 +29,35 @@ Text255 upperCase866(Text255 text) {
   return text;
 }
 
+Text255 upperAscii(Text255 text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 'a' && text[i] <= 'z') text.setByte(i, static_cast<std::uint8_t>(text[i] - 0x20));
+  }
+  return text;
+}
+
+Text255 upperCase(const Text255& text, TextEncoding encoding) {
+  return encoding == TextEncoding::Utf8 ? upperAscii(text) : upperCase866(text);
+}
+
+namespace {
+
+std::uint8_t foldedLetter(std::uint8_t byte, TextEncoding encoding) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 0x20);
+  return encoding == TextEncoding::Utf8 ? byte : upper866(byte);
+}
+
+}  // namespace
+
+bool sameLetters(std::string_view a, std::string_view b, TextEncoding encoding) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (foldedLetter(static_cast<std::uint8_t>(a[i]), encoding) !=
+        foldedLetter(static_cast<std::uint8_t>(b[i]), encoding)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace checklib

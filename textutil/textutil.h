@@ -100,6 +100,14 @@ Text255 trimSpaces(Text255 text);
 Text255 upperCase866(Text255 text);
 // The same for one byte.
 std::uint8_t upperByte866(std::uint8_t byte);
+// Letters a to z upper-cased; every other byte unchanged.
+Text255 upperAscii(Text255 text);
+// Upper-cased as `encoding` folds letters: code page 866 as upperCase866
+// does (Cyrillic too), UTF-8 the letters a to z only.
+Text255 upperCase(const Text255& text, TextEncoding encoding);
+// Whether two words of any length are equal, letters of either case taken
+// as equal as upperCase folds them in `encoding`.
+bool sameLetters(std::string_view a, std::string_view b, TextEncoding encoding);
 
 }  // namespace checklib
 

@@ -48,7 +48,7 @@ inline bool InputStream::seekEnd() {
     lastWordEnd_ = file_.position();
     return quick.value;
   }
-  return readIntInGeneral(min, max, quick);
+  return readIntInGeneral(min, max, quick.length);
 }
 
 inline void InputStream::skipBytes(std::size_t n) {

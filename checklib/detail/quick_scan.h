@@ -102,8 +102,8 @@ inline constexpr std::size_t QuickIntegerBehind = 0;
 struct QuickInteger {
   bool taken;          // false: not taken, for the general path
   std::uint8_t after;  // the blank after the number
-  unsigned length;     // bytes up to that blank; 0 for a word that is no integer
-  std::int64_t value;  // also when not taken for being out of range
+  unsigned length;     // bytes up to that blank, also when out of range; 0 for a word that is no integer
+  std::int64_t value;
 };
 
 // The first eight bytes after the sign, if any: both words are loaded and
@@ -154,8 +154,8 @@ struct LongDigits {
 // read: `-?[0-9]+` without leading zeros or "-0", within int64 and [min,
 // max], followed by a blank. Anything else (a malformed word, a value out of
 // range, an empty range) is not taken, for the caller's general path to
-// report; a well-formed value out of the range comes with its length and
-// value, so that the general path need not parse it again.
+// report; a well-formed value out of the range comes with its length, so
+// that the general path knows it for one without parsing it again.
 //
 // A checker's loop runs through here twice a line, so it is short: a word
 // for up to 7 digits, `Long` for more, and the checks as branches that
@@ -186,7 +186,7 @@ template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
   const std::uint8_t after = digits[count];
   if (!isBlankByte(after)) return NotTaken;
   const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
-  if (value < min || value > max) return {false, after, length, value};
+  if (value < min || value > max) return {false, after, length, 0};
   return {true, after, length, value};
 }
 

@@ -24,7 +24,7 @@ namespace checklib {
     source_.consume(quick.length);
     return quick.value;
   }
-  return readIntInGeneral(min, max, quick);
+  return readIntInGeneral(min, max);
 }
 
 inline void Validator::readSpace() {

@@ -230,7 +230,7 @@ void addSolution(FileHandle fromSolution, FileHandle toSolution) {
   InputStream& stream = channelCount == 0 ? solution : moreSolutions[channelCount - 1];
   ++channelCount;
   channel.bind(fromSolution, toSolution);
-  StreamInternals::openPipe(stream, fromSolution, StreamRole::Output, "solution", runSettings.dataEnd);
+  StreamInternals::openPipe(stream, fromSolution, StreamRole::Output, "solution");
   StreamInternals::readPipeThrough(stream, &channel);
 }
 

@@ -44,7 +44,7 @@ namespace checklib::protocol {
 
 namespace {
 
-constexpr platform::DataEnd FilesEnd = platform::DataEnd::AtMarker;
+constexpr reading::DataEnd FilesEnd = reading::DataEnd::AtMarker;
 
 constexpr std::string_view UsageText =
     "Program must be run with the following arguments: "
@@ -111,12 +111,7 @@ void openStreamsFromCommandLine(const RunStreams& streams) {
   if (runSettings.resultFileNamed) {
     for (int n = 1; n <= 3; ++n) system.protectFromWriting(system.argument(n));
   }
-  StreamInternals::openArgument(streams.input, system.argument(1), StreamRole::Input, system.argumentShown(1),
-                                FilesEnd);
-  StreamInternals::openArgument(streams.output, system.argument(2), StreamRole::Output,
-                                system.argumentShown(2), FilesEnd);
-  StreamInternals::openArgument(streams.answer, system.argument(3), StreamRole::Answer,
-                                system.argumentShown(3), FilesEnd);
+  openStreamsOnArguments(streams, 1, 2, 3, FilesEnd);
 }
 
 void reportVerdict(const Verdict& verdict, std::optional<double> score, const RunStreams& streams) {

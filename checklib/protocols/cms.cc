@@ -19,7 +19,7 @@ namespace {
 
 constexpr int FailExit = 1;
 
-constexpr platform::DataEnd FilesEnd = platform::DataEnd::AtPhysicalEnd;
+constexpr reading::DataEnd FilesEnd = reading::DataEnd::AtPhysicalEnd;
 
 constexpr std::string_view UsageText =
     "Program must be run with the following arguments: "
@@ -66,12 +66,8 @@ void openStreamsFromCommandLine(const RunStreams& streams) {
   system.setConsoleEncoding(TextEncoding::Utf8);
   const int count = system.argumentCount();
   if (count < 3 || count > 4) finish(ResultCode::Fail, UsageText);
-  StreamInternals::openArgument(streams.input, system.argument(1), StreamRole::Input, system.argumentShown(1),
-                                FilesEnd);
-  StreamInternals::openArgument(streams.output, system.argument(3), StreamRole::Output,
-                                system.argumentShown(3), FilesEnd);
-  StreamInternals::openArgument(streams.answer, system.argument(2), StreamRole::Answer,
-                                system.argumentShown(2), FilesEnd);
+  // CMS names the contestant's output last.
+  openStreamsOnArguments(streams, 1, 3, 2, FilesEnd);
 }
 
 void reportVerdict(const Verdict& verdict, std::optional<double> score, const RunStreams& streams) {

@@ -22,7 +22,7 @@ constexpr std::string_view UsageText =
 
 void startProtocol() {
   platform::Platform& system = platform::platform();
-  runSettings.dataEnd = platform::DataEnd::AtPhysicalEnd;
+  runSettings.dataEnd = reading::DataEnd::AtPhysicalEnd;
   // Every text reaches standard error as UTF-8, built here.
   system.setConsoleEncoding(TextEncoding::Utf8);
   const int count = system.argumentCount();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "checklib/checklib.h"
+#include "platform/platform.h"  // FileHandle
 
 namespace checklib::interaction {
 

@@ -26,7 +26,7 @@ constexpr int AcceptedExit = 42;
 constexpr int RejectedExit = 43;
 constexpr int JudgeErrorExit = 1;
 
-constexpr platform::DataEnd FilesEnd = platform::DataEnd::AtPhysicalEnd;
+constexpr reading::DataEnd FilesEnd = reading::DataEnd::AtPhysicalEnd;
 
 constexpr std::string_view UsageText =
     "Program must be run with the following arguments: "

@@ -42,6 +42,11 @@ void openStreamsFromCommandLine(const RunStreams& streams);
 // Fail does before it exits.
 void closeStreams(const RunStreams& streams);
 
+// Opens the three streams on the command line's arguments `input`, `output`
+// and `answer`, in that order, their data ending as `dataEnd` says.
+void openStreamsOnArguments(const RunStreams& streams, int input, int output, int answer,
+                            reading::DataEnd dataEnd);
+
 // Creates (under `rule`), writes and closes the file `name`; false if any of
 // it failed. The first error of a write is noticed only once the file is
 // closed.

@@ -6,6 +6,17 @@
 
 namespace checklib::protocol {
 
+void openStreamsOnArguments(const RunStreams& streams, int input, int output, int answer,
+                            reading::DataEnd dataEnd) {
+  platform::Platform& system = platform::platform();
+  StreamInternals::openArgument(streams.input, system.argument(input), StreamRole::Input,
+                                system.argumentShown(input), dataEnd);
+  StreamInternals::openArgument(streams.output, system.argument(output), StreamRole::Output,
+                                system.argumentShown(output), dataEnd);
+  StreamInternals::openArgument(streams.answer, system.argument(answer), StreamRole::Answer,
+                                system.argumentShown(answer), dataEnd);
+}
+
 void closeStreams(const RunStreams& streams) {
   StreamInternals::closeFile(streams.input);
   StreamInternals::closeFile(streams.output);

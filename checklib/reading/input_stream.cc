@@ -6,6 +6,7 @@
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/reading/line_feeds.h"
 #include "checklib/verdict/run_settings_internal.h"
+#include "platform/platform.h"
 
 namespace checklib {
 
@@ -28,10 +29,9 @@ void InputStream::openNamed(std::string_view fileName, StreamRole streamRole, st
   bindOpened(file_.open(fileName, runSettings.dataEnd), streamRole, shownName);
 }
 
-void InputStream::openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName,
-                           platform::DataEnd dataEnd) {
+void InputStream::openPipe(std::intptr_t handle, StreamRole streamRole, std::string_view shownName) {
   pipe_ = true;
-  file_.attach(handle, dataEnd);
+  file_.attach(handle, runSettings.dataEnd);
   bindOpened(platform::OpenStatus::Ok, streamRole, shownName);
 }
 
@@ -67,11 +67,11 @@ void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole,
   loadAfterRefill();
 }
 
-void InputStream::advanceOverRefill() {
+void InputStream::advanceOverRefill(bool loading) {
   // Every buffered byte is consumed now, and the refill replaces them.
   if (lastWordEnd_ != NoWordEnd) settleLastWord();
   countLineEnds(file_.buffered());
-  if (pipe_) {
+  if (pipe_ && !loading) {
     // A pipe's next byte may be sent only once the reader has answered what
     // came before it: it is read when a read asks for it.
     current_ = UnloadedLookAhead;
@@ -201,10 +201,7 @@ Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
   const CharSet skipped = dataBytes(skip);
   const CharSet stopping = dataBytes(stop);
   loadLookAhead();
-  while (!atEnd() && skipped.contains(current_)) {
-    advance();
-    loadLookAhead();
-  }
+  while (!atEnd() && skipped.contains(current_)) advanceLoading();
   if (atEnd()) failIfNeverOpened();
   if (atEnd() && !stop.contains(EndMarker)) {
     streamFail(ResultCode::PresentationError, "Unexpected end-of-file");
@@ -221,21 +218,21 @@ Text255 InputStream::readUntil(const CharSet& skip, const CharSet& stop) {
     while (taken < room && !stopping.contains(run[taken])) ++taken;
     text.append(std::string_view(reinterpret_cast<const char*>(run), taken));
     file_.consume(taken);
-    advance();
-    loadLookAhead();
+    advanceLoading();
   }
   return text;
 }
 
 template <typename Skipped>
 void InputStream::skipWhile(Skipped skipped) {
-  for (loadLookAhead(); !atEnd() && skipped(current_); loadLookAhead()) {
+  loadLookAhead();
+  while (!atEnd() && skipped(current_)) {
     const std::uint8_t* run = file_.buffered();
     const std::size_t size = file_.bufferedSize();
     std::size_t taken = 0;
     while (taken < size && skipped(run[taken])) ++taken;
     file_.consume(taken);
-    advance();
+    advanceLoading();
   }
 }
 
@@ -251,12 +248,17 @@ bool InputStream::seekEndOverBlanks() {
 }
 
 void InputStream::skipLine() {
-  for (loadLookAhead(); !atEnd() && current_ != '\n' && current_ != '\r'; loadLookAhead()) advance();
+  loadLookAhead();
+  while (!atEnd() && current_ != '\n' && current_ != '\r') advanceLoading();
+  takeLineEnd();
+}
+
+void InputStream::takeLineEnd() {
   // In a pipe, the byte after the line end is not waited for: a LF after a
   // CR that ends what has come so far is taken when it comes.
   if (current_ == '\r') {
     advance();
-    if (lookAheadUnloaded()) {
+    if (lookAheadUnloaded()) [[unlikely]] {
       lfAfterCr_ = true;
       return;
     }
@@ -266,7 +268,8 @@ void InputStream::skipLine() {
 
 Text255 InputStream::readLine() {
   Text255 text = readUntil(CharSet{}, LineEnds);
-  skipLine();
+  // Stopped at a line end, or at the end of data.
+  takeLineEnd();
   return text;
 }
 

@@ -18,15 +18,13 @@ class StreamInternals {
   // Opens a stream on a name that lives as long as the process (an
   // argument), which is then never copied; its data ends as `dataEnd` says.
   static void openArgument(InputStream& stream, std::string_view fileName, StreamRole role,
-                           std::string_view shownName, platform::DataEnd dataEnd) {
-    stream.pipe_ = false;
+                           std::string_view shownName, reading::DataEnd dataEnd) {
     stream.bindOpened(stream.file_.open(fileName, dataEnd), role, shownName);
   }
 
   // The same for the standard input, the name messages quote being `shownName`.
   static void openStandardInput(InputStream& stream, StreamRole role, std::string_view shownName,
-                                platform::DataEnd dataEnd) {
-    stream.pipe_ = false;
+                                reading::DataEnd dataEnd) {
     stream.bindOpened(stream.file_.openStandardInput(dataEnd), role, shownName);
   }
 
@@ -44,22 +42,20 @@ class StreamInternals {
   //   - seekEnd(), skipChars() and every read load that byte first, and so
   //     wait for it (or for the end of data) as a file's reads never need to.
   //   - Until then currentChar() is a blank that stands for it, atEnd() is
-  //     false and window() is empty; line() and lastLine() stay exact.
+  //     false and window() is empty. line() and lastLine() are as a file's,
+  //     but that a CR taken by nextChar() or skipBytes() whose next byte has
+  //     not come counts as a line end until a LF after it is loaded.
   // Each read of the pipe takes what it holds, never waiting to fill the
   // buffer; the quick integer scan's reads past the data are of memory only.
-  // The data ends as `dataEnd` says; close the stream with closeFile().
-  static void openPipe(InputStream& stream, std::intptr_t handle, StreamRole role, std::string_view shownName,
-                       platform::DataEnd dataEnd) {
-    stream.openPipe(handle, role, shownName, dataEnd);
+  // The data ends as runSettings.dataEnd says; close the stream with
+  // closeFile().
+  static void openPipe(InputStream& stream, std::intptr_t handle, StreamRole role,
+                       std::string_view shownName) {
+    stream.openPipe(handle, role, shownName);
   }
 
   // A pipe's later chunks read through `reader` (see reading::ChunkReader).
   static void readPipeThrough(InputStream& stream, reading::ChunkReader* reader) { stream.file_.readThrough(reader); }
-
-  // Whether the stream has bytes in memory that no call has consumed yet.
-  static bool holdsUnread(const InputStream& stream) {
-    return stream.file_.bufferedSize() != 0 || !stream.unloaded_;
-  }
 
   // Through the platform installed now: the one that opened the file.
   static void closeFile(InputStream& stream) { stream.file_.close(); }

@@ -25,9 +25,11 @@ constexpr std::size_t ExpectedWordRoom = 102;
 // held; smaller ones are kept for the next word that crosses a buffer edge.
 constexpr std::size_t KeptLongWord = std::size_t{1} << 16;
 
-// The bytes of a word, and of a line without its line end.
-bool isWordByte(std::uint8_t byte) { return !isBlankByte(byte); }
-bool isLineByte(std::uint8_t byte) { return byte != '\n' && byte != '\r'; }
+// The bytes of a word, and of a line without its line end: the stream's
+// policies for the token layer's runs, each a type of its own so that the
+// scan is compiled with its test inline.
+constexpr auto isWordByte = [](std::uint8_t byte) { return !isBlankByte(byte); };
+constexpr auto isLineByte = [](std::uint8_t byte) { return byte != '\n' && byte != '\r'; };
 
 }  // namespace
 
@@ -97,20 +99,21 @@ std::string_view InputStream::takeWord(std::string_view expected) {
 
 std::string_view InputStream::readWord() { return takeWord("a word"); }
 
-std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max, detail::QuickInteger quick) {
+std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength) {
   if (min > max) finish(ResultCode::Fail, text("readInt: empty range [", min, ", ", max, "]"));
   // The quick scan read from the look-ahead past up to two blanks, as here.
   // Where it began at the word and all it could read was data, what it found
-  // is the verdict: a word of the integer form would have been taken, and
-  // one it rejects for its range has its value already.
+  // is the verdict: an integer it found (the blank after it being data, it
+  // could be consumed) was out of the range, and a word where it found none
+  // is malformed.
   const std::span<const std::uint8_t> bytes = window();
   std::size_t blanks = 0;
   if (!bytes.empty() && isBlankByte(bytes[0])) blanks = bytes.size() > 1 && isBlankByte(bytes[1]) ? 2 : 1;
   const bool decided = blanks + detail::QuickIntegerRoom < bytes.size() && !isBlankByte(bytes[blanks]);
   const std::string_view word = takeWord("an integer");
-  if (decided && !quick.taken) {
-    if (quick.length == 0) malformed("an integer", word);
-    integerOutOfRange({}, quick.value, min, max);
+  if (decided) {
+    if (quickLength == 0) malformed("an integer", word);
+    outOfRange("integer", {}, word, text(" is out of range [", min, ", ", max, "]"));
   }
   // A word the scan did not see whole: scanned once, here.
   const tokens::ScannedInteger scanned = tokens::scanInteger(word);

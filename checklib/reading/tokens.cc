@@ -7,7 +7,8 @@
 #include <limits>
 
 #include "checklib/checklib.h"
-#include "checklib/verdict/run_settings_internal.h"  // runSettings: the encoding a stream's words are shown in
+#include "checklib/verdict/run_settings_internal.h"  // the encoding a stream's words are shown in
+#include "textutil/hex_digits.h"
 #include "textutil/utf8.h"
 
 namespace checklib::tokens {
@@ -56,7 +57,6 @@ std::size_t validatorPlainBytes(std::string_view word, std::size_t at) {
 
 // How an escaped byte is written, in `room`.
 std::string_view escaped(std::uint8_t byte, bool shortEscapes, char (&room)[4]) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
   if (byte == '\\') return "\\\\";
   if (shortEscapes) {
     if (byte == '"') return "\\\"";
@@ -66,8 +66,8 @@ std::string_view escaped(std::uint8_t byte, bool shortEscapes, char (&room)[4]) 
   }
   room[0] = '\\';
   room[1] = 'x';
-  room[2] = Hex[byte >> 4];
-  room[3] = Hex[byte & 0xF];
+  room[2] = HexDigits[byte >> 4];
+  room[3] = HexDigits[byte & 0xF];
   return {room, 4};
 }
 

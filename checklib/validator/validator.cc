@@ -16,7 +16,7 @@ namespace checklib {
 namespace {
 
 // The bytes of a word or a number.
-bool isWordByte(std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; }
+constexpr auto isWordByte = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
 
 // At most this many bytes of a word are quoted in a message, so that a long
 // one cannot crowd out the rest.
@@ -113,19 +113,17 @@ void Validator::malformed(Position at, std::string_view what, const Run& run) {
   invalidAt(at, text("expected ", what, ", found ") + quoted(run.bytes, !run.whole));
 }
 
-std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max, detail::QuickInteger quick) {
+std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max) {
   if (min > max) validation::reportFault(text("readInt: empty range [", min, ", ", max, "]"));
   const Position at = position();
   // Enough of a longer run to quote it; any run that long is no integer.
   const Run run = takeRun(MaxQuoted);
-  // A number the quick scan rejected for its range alone (followed by a
-  // blank, so all of it is data) is the run, and its value is known.
-  tokens::ScannedInteger scanned{false, 0};
-  if (!quick.taken && quick.length != 0) {
-    scanned = {true, quick.value};
-  } else if (run.whole) {
-    scanned = tokens::scanInteger(run.bytes);
-  }
+  // One scan of the run decides. The quick scan's verdict is not handed
+  // here: a word may end at a byte that is no blank (a NUL), where it sees
+  // none, and carrying even its length out of the quick path costs a
+  // validator's loop an instruction a number.
+  const tokens::ScannedInteger scanned =
+      run.whole ? tokens::scanInteger(run.bytes) : tokens::ScannedInteger{false, 0};
   if (!scanned.valid) malformed(at, "an integer", run);
   if (scanned.value < min || scanned.value > max)
     invalidAt(at, text("integer ", run.bytes, " is out of range [", min, ", ", max, "]"));

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "checklib/checklib.h"  // DataEnd
-#include "textutil/textutil.h"           // TextEncoding
+#include "checklib/reading/byte_source.h"  // DataEnd
+#include "textutil/textutil.h"             // TextEncoding
 
 namespace checklib {
 
@@ -22,7 +22,7 @@ struct RunSettings {
   TextEncoding textEncoding = TextEncoding::Cp866;
   // Where the data of the files a checker opens itself ends: the rule the
   // protocol gave the three streams.
-  platform::DataEnd dataEnd = platform::DataEnd::AtMarker;
+  reading::DataEnd dataEnd = reading::DataEnd::AtMarker;
 };
 extern RunSettings runSettings;
 

@@ -136,6 +136,7 @@ TEST(ValidatorLimitsTest, ACapOrADeclaredCountNeverOutgrowsTheReader) {
   };
   constexpr std::size_t Cap = 16777216;  // the longest word a validator holds
   const std::string longer = "line 1, column 1: word longer than 16777216 bytes";
+  // NOLINTBEGIN(bugprone-string-constructor): words of the cap's size, on purpose
   const LimitCase cases[] = {
       {"long-word", std::string(Cap, 'a') + "\n", "", "a word of 16777216 bytes"},
       {"long-word", std::string(Cap + 1, 'a') + "\n", longer, ""},
@@ -143,6 +144,7 @@ TEST(ValidatorLimitsTest, ACapOrADeclaredCountNeverOutgrowsTheReader) {
       {"declared-count", "1000000000\n1 2 3\n", R"(line 2, column 6: expected a space, found "\n")", ""},
       {"declared-count", "3\n1 2 3\n", "", "counted"},
   };
+  // NOLINTEND(bugprone-string-constructor)
   for (const LimitCase& c : cases) {
     const std::string label = std::string(c.how) + ", " + std::to_string(c.test.size()) + " bytes";
     const std::vector<std::string> args = {std::string(c.how)};
