@@ -116,7 +116,8 @@ class Platform {
   // other entry, an absent file, or one that createForWriting would not
   // truncate. The default has no such files.
   virtual IoStatus openForAppending(std::string_view name, FileHandle& file) {
-    static_cast<void>(name), static_cast<void>(file);
+    static_cast<void>(name);
+    static_cast<void>(file);
     return IoStatus::Error;
   }
   virtual IoStatus writeBytes(FileHandle file, std::string_view bytes) = 0;
@@ -138,12 +139,15 @@ class Platform {
   // A named pipe (FIFO), opened for reading or for writing; the open waits
   // for the other side's, as a FIFO's does.
   virtual OpenStatus openFifo(std::string_view name, bool forWriting, FileHandle& file) {
-    static_cast<void>(name), static_cast<void>(forWriting), static_cast<void>(file);
+    static_cast<void>(name);
+    static_cast<void>(forWriting);
+    static_cast<void>(file);
     return OpenStatus::Unusable;
   }
   // Writes what the pipe takes now, never waiting for room.
   virtual SendStatus sendSome(FileHandle file, std::string_view bytes, std::size_t& sent) {
-    static_cast<void>(file), static_cast<void>(bytes);
+    static_cast<void>(file);
+    static_cast<void>(bytes);
     sent = 0;
     return SendStatus::Error;
   }
@@ -151,7 +155,9 @@ class Platform {
   // its reader, or `timeoutMilliseconds` pass (negative: no limit). Either
   // handle may be NoPipe.
   virtual PipeReadiness waitForPipes(FileHandle reading, FileHandle writing, int timeoutMilliseconds) {
-    static_cast<void>(reading), static_cast<void>(writing), static_cast<void>(timeoutMilliseconds);
+    static_cast<void>(reading);
+    static_cast<void>(writing);
+    static_cast<void>(timeoutMilliseconds);
     return {true, true};
   }
   // Milliseconds of wall time from a fixed point, never going back.

@@ -227,11 +227,11 @@ bool acceptStands(Text255& comment) {
 void addSolution(FileHandle fromSolution, FileHandle toSolution) {
   if (channelCount == MaxSolutions) finish(ResultCode::Fail, text("More than ", MaxSolutions, " solutions"));
   Channel& channel = channels[channelCount];
-  InputStream& stream = channelCount == 0 ? solution : moreSolutions[channelCount - 1];
+  InputStream* const stream = channelCount == 0 ? &solution : &moreSolutions[channelCount - 1];
   ++channelCount;
   channel.bind(fromSolution, toSolution);
-  StreamInternals::openPipe(stream, fromSolution, StreamRole::Output, "solution");
-  StreamInternals::readPipeThrough(stream, &channel);
+  StreamInternals::openPipe(*stream, fromSolution, StreamRole::Output, "solution");
+  StreamInternals::readPipeThrough(*stream, &channel);
 }
 
 }  // namespace interaction

@@ -13,7 +13,7 @@ using checklib::ResultCode;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): it throws on purpose, for the net
   checklib::startInteractor(argc, argv);
   const std::string mode(checklib::inputFile.readWord());
   if (mode == "flood") {
