@@ -318,6 +318,7 @@ expected_files=(
   include/checklib/checklib/detail/input_stream_inline.h
   include/checklib/checklib/detail/quick_scan.h
   include/checklib/checklib/detail/validator_inline.h
+  include/checklib/checklib/interactor.h
   include/checklib/checklib/reading/byte_source.h
   include/checklib/checklib/validator.h
   include/checklib/platform/platform.h
@@ -349,6 +350,13 @@ for f in aplusb_validator.cc graph_validator.cc CMakeLists.txt aplusb_sample/val
   aplusb_sample/out_of_range.txt aplusb_sample/two_spaces.txt aplusb_sample/no_final_line_end.txt \
   graph_sample/valid.txt graph_sample/repeated_edge.txt graph_sample/loop.txt graph_sample/disconnected.txt; do
   expected_files+=("share/doc/checker/examples/validators/$f")
+done
+for f in CMakeLists.txt guess/guess_interactor.cc communication/relay_manager.cc \
+  communication/solutions/relay.cc communication/solutions/relay_wrong.cc; do
+  expected_files+=("share/doc/checker/examples/interactive/$f")
+done
+for f in binary_search chatty linear no_flush words zero; do
+  expected_files+=("share/doc/checker/examples/interactive/guess/solutions/$f.cc")
 done
 printf '%s\n' "${expected_files[@]}" | sort >"$work/files.expected"
 (cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/files.installed"
