@@ -540,10 +540,12 @@ inline constexpr bool isCharacter =
     std::is_same_v<T, char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
     std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t> || std::is_same_v<T, bool>;
 
-template <typename T>
-void append(Text255& text, const T& part) {
+// `text` is a Text255, or any sink with append(std::string_view) (an
+// interactor's message).
+template <typename Sink, typename T>
+void append(Sink& text, const T& part) {
   if constexpr (std::is_same_v<T, Text255>) {
-    text.append(part);
+    text.append(part.view());
   } else if constexpr (std::is_same_v<T, Fixed>) {
     // The largest double has 309 digits before the point.
     char digits[320 + 100];

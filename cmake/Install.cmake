@@ -97,10 +97,10 @@ install(FILES ${checker_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   ${PROJECT_SOURCE_DIR}/docs/judges.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The examples of checkers, validators and generators of one's own, with
-# their samples, ready to build against the package: their sources, build
-# files and test files, and nothing a build left beside them.
+# The examples of checkers, validators, interactors and generators of one's
+# own, with their samples, ready to build against the package: their
+# sources, build files and test files, and nothing a build left beside them.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/own_checker ${PROJECT_SOURCE_DIR}/examples/validators
-  ${PROJECT_SOURCE_DIR}/examples/generators
+  ${PROJECT_SOURCE_DIR}/examples/interactive ${PROJECT_SOURCE_DIR}/examples/generators
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
   FILES_MATCHING PATTERN "*.cc" PATTERN "*.txt" PATTERN "Makefile")

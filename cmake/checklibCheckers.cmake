@@ -7,9 +7,10 @@ set(CHECKLIB_PROTOCOLS classic kattis cms)
 # archive holds, for each kind its protocol does not speak, a stand-in that
 # refuses such a program at link time. A generator speaks none: it writes a
 # test to standard output, and no judge runs it.
-set(CHECKLIB_PROGRAM_KINDS checker validator generator)
+set(CHECKLIB_PROGRAM_KINDS checker validator interactor generator)
 set(CHECKLIB_checker_PROTOCOLS classic kattis cms)
 set(CHECKLIB_validator_PROTOCOLS classic kattis)
+set(CHECKLIB_interactor_PROTOCOLS classic kattis cms)
 set(CHECKLIB_generator_PROTOCOLS "")
 
 # checklib_protocol_names(PROTOCOL PREFIX) sets in the caller's scope the
@@ -70,8 +71,17 @@ function(checklib_add_generator name)
   endif()
 endfunction()
 
-# What both do: `kind` picks the protocols taken, `caller` names the function
-# in messages.
+# checklib_add_interactor(NAME SOURCES... [PROTOCOLS classic kattis cms]): an
+# interactor program (on checklib/interactor.h) per judge protocol named,
+# built as checklib_add_checker builds checkers: NAME (classic), NAME-kattis
+# (the package format's interactive validator), NAME-cms (the manager of a
+# Communication task).
+function(checklib_add_interactor name)
+  _checklib_add_programs(interactor checklib_add_interactor ${name} ${ARGN})
+endfunction()
+
+# What they all do: `kind` picks the protocols taken, `caller` names the
+# function in messages.
 function(_checklib_add_programs kind caller name)
   cmake_parse_arguments(PARSE_ARGV 3 program "" "" "PROTOCOLS")
   set(protocols ${program_PROTOCOLS})

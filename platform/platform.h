@@ -46,6 +46,24 @@ enum class CreateRule : int {
 // Wide enough for a descriptor or a system handle.
 using FileHandle = std::intptr_t;
 
+// How a write to a pipe that must never block went.
+enum class SendStatus : int {
+  Ok = 0,          // `sent` bytes were taken, possibly fewer than given
+  Full = 1,        // the pipe takes nothing now; nothing was sent
+  ReaderGone = 2,  // nothing reads the pipe any more (EPIPE)
+  Error = 3,
+};
+
+// Which of the pipes waited for is ready: data (or its end) to read, room to
+// write (or a reader gone, which the next send reports).
+struct PipeReadiness {
+  bool readable = false;
+  bool writable = false;
+};
+
+// The handle that stands for no pipe in waitForPipes.
+inline constexpr std::intptr_t NoPipe = -1;
+
 // The colours the library shows, by their numbers in the 16-colour PC text
 // palette (which a Windows console takes as its text attribute).
 enum class ConsoleColor : int { Normal = 7, LightGreen = 10, LightCyan = 11, LightRed = 12 };
@@ -93,6 +111,15 @@ class Platform {
   // refuses, unopened, every existing file that is not empty, unless it
   // created that file itself.
   virtual void protectFromWriting(std::string_view name) = 0;
+  // Opens a file that stands as a regular file of its own entry (no link)
+  // to write at its end, for writeBytes and closeWritten; an Error for any
+  // other entry, an absent file, or one that createForWriting would not
+  // truncate. The default has no such files.
+  virtual IoStatus openForAppending(std::string_view name, FileHandle& file) {
+    static_cast<void>(name);
+    static_cast<void>(file);
+    return IoStatus::Error;
+  }
   virtual IoStatus writeBytes(FileHandle file, std::string_view bytes) = 0;
   virtual IoStatus closeWritten(FileHandle file) = 0;
   // Removes the file `name` names, when it is one that createForWriting
@@ -101,6 +128,40 @@ class Platform {
   virtual IoStatus removeCreated(std::string_view name) = 0;
   // Writes the bytes to the standard output as they are, at once.
   virtual IoStatus writeStandardOutput(std::string_view bytes) = 0;
+
+  // Pipes to another program, for interactors. The defaults report that the
+  // system has none.
+  // The standard output, as a pipe sendSome writes to.
+  virtual OpenStatus openStandardOutputForSending(FileHandle& file) {
+    static_cast<void>(file);
+    return OpenStatus::Unusable;
+  }
+  // A named pipe (FIFO), opened for reading or for writing; the open waits
+  // for the other side's, as a FIFO's does.
+  virtual OpenStatus openFifo(std::string_view name, bool forWriting, FileHandle& file) {
+    static_cast<void>(name);
+    static_cast<void>(forWriting);
+    static_cast<void>(file);
+    return OpenStatus::Unusable;
+  }
+  // Writes what the pipe takes now, never waiting for room.
+  virtual SendStatus sendSome(FileHandle file, std::string_view bytes, std::size_t& sent) {
+    static_cast<void>(file);
+    static_cast<void>(bytes);
+    sent = 0;
+    return SendStatus::Error;
+  }
+  // Waits until `reading` has data or its end, or `writing` has room or lost
+  // its reader, or `timeoutMilliseconds` pass (negative: no limit). Either
+  // handle may be NoPipe.
+  virtual PipeReadiness waitForPipes(FileHandle reading, FileHandle writing, int timeoutMilliseconds) {
+    static_cast<void>(reading);
+    static_cast<void>(writing);
+    static_cast<void>(timeoutMilliseconds);
+    return {true, true};
+  }
+  // Milliseconds of wall time from a fixed point, never going back.
+  virtual std::uint64_t steadyMilliseconds() { return 0; }
 
   // Command line: arguments 1 to argumentCount(), the program name excluded.
   // argument(n) is what the file calls above take; argumentShown(n) is the

@@ -7,8 +7,10 @@
 // one system call instead of several on the path every run takes.
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -181,6 +183,25 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     return IoStatus::Ok;
   }
 
+  IoStatus systemOpenForAppending(std::string_view name, FileHandle& file, std::optional<FileIdentity>& identity) {
+    std::array<char, PATH_MAX> path;
+    if (!toPath(name, path)) return IoStatus::Error;
+    // O_NONBLOCK and O_NOFOLLOW as for writing: no FIFO keeps the open
+    // waiting, and no link is followed.
+    int fd;
+    do fd = ::open(path.data(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return IoStatus::Error;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !clearNonBlocking(fd)) {
+      ::close(fd);
+      return IoStatus::Error;
+    }
+    identity = identityOf(st);
+    file = fd;
+    return IoStatus::Ok;
+  }
+
   IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) {
     // Devices and pipes have nothing to truncate. A pipe with a reader is
     // then written as any file is: a full pipe waits for its reader instead
@@ -217,6 +238,75 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     return ::unlink(path.data()) == 0 ? IoStatus::Ok : IoStatus::Error;
   }
 
+  OpenStatus openStandardOutputForSending(FileHandle& file) override {
+    struct stat st;
+    if (fstat(StandardOutputFd, &st) != 0) return errno == EBADF ? OpenStatus::Absent : openFailure(errno);
+    // Only a pipe or a socket can fill up; a terminal or a file is left as
+    // it is, shared as it may be with the shell.
+    if ((S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && !makeNonBlocking(StandardOutputFd)) {
+      return openFailure(errno);
+    }
+    file = StandardOutputFd;
+    return OpenStatus::Ok;
+  }
+
+  OpenStatus openFifo(std::string_view name, bool forWriting, FileHandle& file) override {
+    std::array<char, PATH_MAX> path;
+    if (!toPath(name, path)) return OpenStatus::Unusable;
+    const int mode = (forWriting ? O_WRONLY : O_RDONLY) | O_NOCTTY | O_CLOEXEC;
+    int fd;
+    do fd = ::open(path.data(), mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return openFailure(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (forWriting && !makeNonBlocking(fd))) {
+      const OpenStatus failure = S_ISDIR(st.st_mode) ? OpenStatus::Unusable : openFailure(errno);
+      ::close(fd);
+      return failure;
+    }
+    file = fd;
+    return OpenStatus::Ok;
+  }
+
+  SendStatus sendSome(FileHandle file, std::string_view bytes, std::size_t& sent) override {
+    sent = 0;
+    ssize_t n;
+    do n = ::write(descriptor(file), bytes.data(), bytes.size());
+    while (n < 0 && errno == EINTR);
+    if (n >= 0) {
+      sent = static_cast<std::size_t>(n);
+      return SendStatus::Ok;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return SendStatus::Full;
+    return errno == EPIPE ? SendStatus::ReaderGone : SendStatus::Error;
+  }
+
+  PipeReadiness waitForPipes(FileHandle reading, FileHandle writing, int timeoutMilliseconds) override {
+    std::array<pollfd, 2> wanted{};
+    nfds_t count = 0;
+    if (reading != NoPipe) wanted[count++] = {descriptor(reading), POLLIN, 0};
+    if (writing != NoPipe) wanted[count++] = {descriptor(writing), POLLOUT, 0};
+    int ready;
+    do ready = ::poll(wanted.data(), count, timeoutMilliseconds);
+    while (ready < 0 && errno == EINTR);
+    PipeReadiness readiness;
+    // A failed poll reports both ready: the read or send that follows meets
+    // the error and reports it.
+    if (ready < 0) return {reading != NoPipe, writing != NoPipe};
+    for (nfds_t i = 0; i < count; ++i) {
+      if (wanted[i].revents == 0) continue;
+      if (wanted[i].events == POLLIN) readiness.readable = true;
+      if (wanted[i].events == POLLOUT) readiness.writable = true;
+    }
+    return readiness;
+  }
+
+  std::uint64_t steadyMilliseconds() override {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+  }
+
   int argumentCount() override { return argc_ > 0 ? argc_ - 1 : 0; }
   bool hasCommandLine() override { return argv_ != nullptr; }
 
@@ -240,6 +330,11 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
 
  private:
   static int descriptor(FileHandle file) { return static_cast<int>(file); }
+
+  static bool makeNonBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+  }
 
   // Running out of descriptors or memory, or an I/O error, is the system's
   // failure; every other cause lies in the name.

@@ -97,6 +97,101 @@ bool writeAll(HANDLE handle, std::string_view bytes) {
   return true;
 }
 
+// The pipe to another program, written by a thread of its own: an
+// anonymous pipe has no writes that do not wait, so a send hands its bytes
+// to the thread, which writes them as the reader takes them. Holds at most
+// Capacity bytes, as a pipe's buffer does; a send finds it full after that.
+class PipeWriter {
+ public:
+  static constexpr std::size_t Capacity = std::size_t{1} << 16;
+
+  constexpr PipeWriter() = default;
+
+  // False if the thread cannot be started.
+  bool start(HANDLE pipe) {
+    pipe_ = pipe;
+    HANDLE thread = CreateThread(nullptr, 0, &PipeWriter::run, this, 0, nullptr);
+    if (thread == nullptr) return false;
+    CloseHandle(thread);
+    return true;
+  }
+  bool started() const { return pipe_ != nullptr; }
+  HANDLE pipe() const { return pipe_; }
+
+  SendStatus send(std::string_view bytes, std::size_t& sent) {
+    sent = 0;
+    AcquireSRWLockExclusive(&lock_);
+    SendStatus status = SendStatus::Ok;
+    if (gone_) {
+      status = SendStatus::ReaderGone;
+    } else if (failed_) {
+      status = SendStatus::Error;
+    } else if (size_ == Capacity) {
+      status = SendStatus::Full;
+    } else {
+      sent = std::min(bytes.size(), Capacity - size_);
+      for (std::size_t i = 0; i < sent; ++i) buffer_[(begin_ + size_ + i) % Capacity] = bytes[i];
+      size_ += sent;
+      WakeConditionVariable(&hasData_);
+    }
+    ReleaseSRWLockExclusive(&lock_);
+    return status;
+  }
+
+  // Whether a send would take a byte or report the reader gone.
+  bool writable() {
+    AcquireSRWLockShared(&lock_);
+    const bool room = size_ < Capacity || gone_ || failed_;
+    ReleaseSRWLockShared(&lock_);
+    return room;
+  }
+
+ private:
+  static DWORD WINAPI run(void* self) {
+    static_cast<PipeWriter*>(self)->writeForever();
+    return 0;
+  }
+
+  void writeForever() {
+    std::array<char, 8192> chunk;
+    for (;;) {
+      AcquireSRWLockExclusive(&lock_);
+      while (size_ == 0) SleepConditionVariableSRW(&hasData_, &lock_, INFINITE, 0);
+      const std::size_t n = std::min({size_, chunk.size(), Capacity - begin_});
+      std::memcpy(chunk.data(), buffer_.data() + begin_, n);
+      ReleaseSRWLockExclusive(&lock_);
+      DWORD written = 0;
+      const bool ok = WriteFile(pipe_, chunk.data(), static_cast<DWORD>(n), &written, nullptr) != 0;
+      const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+      AcquireSRWLockExclusive(&lock_);
+      if (!ok) {
+        // The reader closed its end: what is left goes nowhere.
+        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) {
+          gone_ = true;
+        } else {
+          failed_ = true;
+        }
+        size_ = 0;
+        ReleaseSRWLockExclusive(&lock_);
+        return;
+      }
+      begin_ = (begin_ + written) % Capacity;
+      size_ -= written;
+      ReleaseSRWLockExclusive(&lock_);
+    }
+  }
+
+  HANDLE pipe_ = nullptr;
+  SRWLOCK lock_ = SRWLOCK_INIT;
+  CONDITION_VARIABLE hasData_ = CONDITION_VARIABLE_INIT;
+  // The bytes waiting, from begin_, wrapping at Capacity; guarded by lock_.
+  std::array<char, Capacity> buffer_{};
+  std::size_t begin_ = 0;
+  std::size_t size_ = 0;
+  bool gone_ = false;
+  bool failed_ = false;
+};
+
 class Win32Platform final : public SystemPlatform<Win32Platform>, win32::ConsoleSink {
  public:
   constexpr Win32Platform() = default;
@@ -214,6 +309,28 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     return IoStatus::Ok;
   }
 
+  IoStatus systemOpenForAppending(std::string_view name, FileHandle& file, std::optional<FileIdentity>& identity) {
+    std::array<wchar_t, WideNameSize> path;
+    if (!toWidePath(name, path) || std::wstring_view(path.data()).starts_with(L"\\\\.\\pipe\\")) {
+      return IoStatus::Error;
+    }
+    // FILE_APPEND_DATA alone writes at the end whatever the file pointer;
+    // a link is opened itself, and refused below.
+    const HANDLE handle = CreateFileW(path.data(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return IoStatus::Error;
+    BY_HANDLE_FILE_INFORMATION info;
+    const DWORD notRegular = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & notRegular) != 0) {
+      CloseHandle(handle);
+      return IoStatus::Error;
+    }
+    identity = identityOf(info);
+    file = fromHandle(handle);
+    return IoStatus::Ok;
+  }
+
   IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) {
     return !opened.truncatable || SetEndOfFile(toHandle(file)) ? IoStatus::Ok : IoStatus::Error;
   }
@@ -252,6 +369,48 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     return removed ? IoStatus::Ok : IoStatus::Error;
   }
 
+  OpenStatus openStandardOutputForSending(FileHandle& file) override {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) return OpenStatus::Absent;
+    // Only a pipe can fill up; a file or a console is written as it is.
+    if (GetFileType(output) == FILE_TYPE_PIPE && !sender_.started() && !sender_.start(output)) {
+      return OpenStatus::SystemFault;
+    }
+    file = fromHandle(output);
+    return OpenStatus::Ok;
+  }
+
+  SendStatus sendSome(FileHandle file, std::string_view bytes, std::size_t& sent) override {
+    if (sender_.started() && toHandle(file) == sender_.pipe()) return sender_.send(bytes, sent);
+    sent = 0;
+    if (!writeAll(toHandle(file), bytes)) {
+      const DWORD error = GetLastError();
+      return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? SendStatus::ReaderGone : SendStatus::Error;
+    }
+    sent = bytes.size();
+    return SendStatus::Ok;
+  }
+
+  // Anonymous pipes cannot be waited for as sockets are: both are asked in
+  // turn until one is ready, with a short sleep between.
+  PipeReadiness waitForPipes(FileHandle reading, FileHandle writing, int timeoutMilliseconds) override {
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+      PipeReadiness ready;
+      if (reading != NoPipe) ready.readable = hasDataOrEnd(toHandle(reading));
+      if (writing != NoPipe) {
+        ready.writable = !sender_.started() || toHandle(writing) != sender_.pipe() || sender_.writable();
+      }
+      if (ready.readable || ready.writable) return ready;
+      if (timeoutMilliseconds >= 0 && GetTickCount64() - start >= static_cast<ULONGLONG>(timeoutMilliseconds)) {
+        return ready;
+      }
+      Sleep(1);
+    }
+  }
+
+  std::uint64_t steadyMilliseconds() override { return GetTickCount64(); }
+
   int argumentCount() override { return argc_ > 0 ? argc_ - 1 : 0; }
   bool hasCommandLine() override { return started_; }
 
@@ -278,6 +437,14 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     std::string_view bytes;  // UTF-8, for the file calls
     std::string_view shown;  // code page 866, for messages
   };
+
+  // Whether a read of `handle` would return at once: data, its end, or a
+  // handle that is no pipe (a file is always ready).
+  static bool hasDataOrEnd(HANDLE handle) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr)) return true;
+    return available > 0;
+  }
 
   void sendBytes(std::string_view bytes) override { writeAll(console_, bytes); }
 
@@ -357,6 +524,8 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
   const Argument* arguments_ = nullptr;
   HANDLE console_ = nullptr;
   win32::ConsoleWriter writer_;
+  // The standard output, once an interactor sends through it.
+  PipeWriter sender_;
 };
 
 constinit Win32Platform win32Platform;

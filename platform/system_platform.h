@@ -55,6 +55,10 @@ struct OpenedForWriting {
 //   // Readies what systemOpenForWriting opened to be written from its start:
 //   // drops its bytes where it is truncatable. On Error the caller closes it.
 //   IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened);
+//   // Opens the regular file that `name` itself names (no link), which must
+//   // be there, to write at its end, reporting its identity; never waiting.
+//   IoStatus systemOpenForAppending(std::string_view name, FileHandle& file,
+//                                   std::optional<FileIdentity>& identity);
 //   // Removes the regular file that `name` itself names (never what a link
 //   // leads to) if mayRemove(its identity) holds; Error otherwise. The entry
 //   // is identified and removed as one step, as far as the system allows.
@@ -102,6 +106,19 @@ class SystemPlatform : public Platform {
       return IoStatus::Error;
     }
     if (facts.identity) guard_.rememberCreated(*facts.identity);
+    file = opened;
+    return IoStatus::Ok;
+  }
+
+  // Where the file is one the guard lets be written.
+  IoStatus openForAppending(std::string_view name, FileHandle& file) final {
+    FileHandle opened = 0;
+    std::optional<FileIdentity> identity;
+    if (system().systemOpenForAppending(name, opened, identity) != IoStatus::Ok) return IoStatus::Error;
+    if (!identity || !guard_.mayTruncate(*identity)) {
+      static_cast<void>(system().closeWritten(opened));
+      return IoStatus::Error;
+    }
     file = opened;
     return IoStatus::Ok;
   }

@@ -209,6 +209,46 @@ check_generators() {
   expect_validator "generator: its test is valid" "$work/validators/graph_validator-kattis" "$work/generated.txt" 42 ''
 }
 
+# check_interactors: examples/interactive, built against the tree installed
+# in $prefix with checklib_add_interactor, plays the guess game with its
+# solutions through a pair of FIFOs.
+check_interactors() {
+  local dir=$work/interactive
+  cmake -S examples/interactive -B "$dir" "${consumer_flags[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$work/interactive-configure.log" || { cat "$work/interactive-configure.log"; fail "configure the interactors"; }
+  cmake --build "$dir" >"$work/interactive-build.log" 2>&1 ||
+    { cat "$work/interactive-build.log"; fail "build the interactors"; }
+  if ! $sanitize; then
+    for program in guess_interactor guess_interactor-kattis relay_manager-cms; do expect_static "$dir/$program"; done
+  fi
+  local game=$work/game
+  mkdir -p "$game/feedback"
+  echo 377 >"$game/in.txt"
+  mkfifo "$game/to_solution" "$game/from_solution"
+  local solution name classic kattis protocol pid got
+  for solution in binary_search:0:42 linear:1:43; do
+    IFS=: read -r name classic kattis <<<"$solution"
+    # The solution opens its output first, the interactor its input first:
+    # neither open then waits for the other in a cycle.
+    for protocol in classic kattis; do
+      "$dir/guess_$name" >"$game/from_solution" <"$game/to_solution" &
+      pid=$!
+      got=0
+      if [[ $protocol == classic ]]; then
+        "$dir/guess_interactor" "$game/in.txt" "$game/out.txt" <"$game/from_solution" >"$game/to_solution" \
+          2>"$game/err" || got=$?
+        [[ $got == "$classic" ]] || fail "guess_interactor with $name: exit $got, expected $classic: $(cat "$game/err")"
+      else
+        "$dir/guess_interactor-kattis" "$game/in.txt" "$game/in.txt" "$game/feedback" <"$game/from_solution" \
+          >"$game/to_solution" 2>"$game/err" || got=$?
+        [[ $got == "$kattis" ]] || fail "guess_interactor-kattis with $name: exit $got, expected $kattis: $(cat "$game/err")"
+      fi
+      wait "$pid" || true
+      pass "guess, $protocol protocol, with $name"
+    done
+  done
+}
+
 # check_consumers: examples/own_checker, built against the tree installed in
 # $prefix both ways, gives the expected verdicts.
 check_consumers() {
@@ -239,6 +279,7 @@ check_consumers() {
   if grep -i 'warning' "$work/own-make.log"; then fail "the example gave warnings"; fi
   run_consumer "$own_make" "example via pkg-config"
   check_validators
+  check_interactors
   check_generators
 }
 
@@ -299,6 +340,7 @@ expected_files=(
   include/checklib/checklib/detail/quick_scan.h
   include/checklib/checklib/detail/validator_inline.h
   include/checklib/checklib/random.h
+  include/checklib/checklib/interactor.h
   include/checklib/checklib/reading/byte_source.h
   include/checklib/checklib/validator.h
   include/checklib/platform/platform.h
@@ -333,6 +375,13 @@ for f in aplusb_validator.cc graph_validator.cc CMakeLists.txt aplusb_sample/val
 done
 for f in graph_generator.cc CMakeLists.txt; do
   expected_files+=("share/doc/checker/examples/generators/$f")
+done
+for f in CMakeLists.txt guess/guess_interactor.cc communication/relay_manager.cc \
+  communication/solutions/relay.cc communication/solutions/relay_wrong.cc; do
+  expected_files+=("share/doc/checker/examples/interactive/$f")
+done
+for f in binary_search chatty linear no_flush words zero; do
+  expected_files+=("share/doc/checker/examples/interactive/guess/solutions/$f.cc")
 done
 printf '%s\n' "${expected_files[@]}" | sort >"$work/files.expected"
 (cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/files.installed"

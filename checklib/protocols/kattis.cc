@@ -15,6 +15,7 @@
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/verdict/extra_arguments_internal.h"
 #include "checklib/verdict/run_settings_internal.h"
+#include "checklib/protocols/kattis_internal.h"
 #include "platform/platform_internal.h"
 
 namespace checklib::protocol {
@@ -55,11 +56,30 @@ bool feedbackPath(std::string_view name, std::array<char, 8192>& path, std::stri
 // writing failed. The judge names the directory, not what stands in it: a
 // link there could lead anywhere, and only a regular file of the directory
 // itself is written.
-bool writeFeedbackFile(std::string_view name, std::string_view bytes) {
+bool writeOneFeedbackFile(std::string_view name, std::string_view bytes) {
   std::array<char, 8192> path;
   std::string_view joined;
   return feedbackPath(name, path, joined) &&
          writeWholeFile(joined, platform::CreateRule::RegularEntryOnly, bytes);
+}
+
+// In the later passes of a multi-pass run the judge message and the team
+// message are added to what the earlier passes wrote.
+constinit bool appending = false;
+
+bool writeAppended(std::string_view name, std::string_view bytes) {
+  if (!appending) return writeOneFeedbackFile(name, bytes);
+  std::array<char, 8192> path;
+  std::string_view joined;
+  if (!feedbackPath(name, path, joined)) return false;
+  platform::Platform& system = platform::platform();
+  platform::FileHandle file = 0;
+  // A file no earlier pass wrote is written as in a first pass.
+  if (system.openForAppending(joined, file) != platform::IoStatus::Ok) {
+    return writeWholeFile(joined, platform::CreateRule::RegularEntryOnly, bytes);
+  }
+  const bool written = system.writeBytes(file, bytes) == platform::IoStatus::Ok;
+  return system.closeWritten(file) == platform::IoStatus::Ok && written;
 }
 
 // The console line, as the classic protocol shows it without a result file.
@@ -79,7 +99,7 @@ bool writeJudgeMessage(const Verdict& verdict) {
   message.appendShown(verdict.title, runSettings.textEncoding);
   message.appendShown(verdict.comment.view(), runSettings.textEncoding);
   message.append("\n");
-  return writeFeedbackFile("judgemessage.txt", message.view());
+  return writeAppended("judgemessage.txt", message.view());
 }
 
 // Removes the team message and the score that this run wrote for a verdict
@@ -113,21 +133,29 @@ bool writeFeedback(const Verdict& verdict, std::optional<double> score) {
     Utf8Text teamText;
     teamText.appendShown(team->view(), runSettings.textEncoding);
     teamText.append("\n");
-    if (!writeFeedbackFile("teammessage.txt", teamText.view())) return false;
+    if (!writeAppended("teammessage.txt", teamText.view())) return false;
   }
   // A judge takes score.txt beside a wrong answer as its own error.
   if (score && verdict.code == ResultCode::Ok) {
     Utf8Text scoreText;
     scoreText.appendScore(*score);
     scoreText.append("\n");
-    if (!writeFeedbackFile("score.txt", scoreText.view())) return false;
+    if (!writeOneFeedbackFile("score.txt", scoreText.view())) return false;
   }
   return true;
 }
 
 }  // namespace
 
-void openStreamsFromCommandLine(const RunStreams& streams) {
+bool writeFeedbackFile(std::string_view name, std::string_view bytes) { return writeOneFeedbackFile(name, bytes); }
+
+bool feedbackFilePath(std::string_view name, std::array<char, 8192>& path, std::string_view& joined) {
+  return feedbackPath(name, path, joined);
+}
+
+void appendToFeedback() { appending = true; }
+
+void takeCommandLine(std::string_view usage) {
   platform::Platform& system = platform::platform();
   // Not known good yet, even where an earlier run in this process (a test's)
   // set it.
@@ -137,15 +165,20 @@ void openStreamsFromCommandLine(const RunStreams& streams) {
   const int count = system.argumentCount();
   // An empty directory name would put the feedback files in the working
   // directory.
-  if (count < 3 || system.argument(3).empty()) finish(ResultCode::Fail, UsageText);
+  if (count < 3 || system.argument(3).empty()) finish(ResultCode::Fail, usage);
   detail::keepExtraArguments(4);
-  // No feedback file may destroy a file the run reads. The standard input
-  // is opened first: were it closed, a file opened before it would take its
-  // descriptor.
+  // No feedback file may destroy a file the run reads.
   system.protectFromWriting(system.argument(1));
   system.protectFromWriting(system.argument(2));
   feedbackDirectory = system.argument(3);
   feedbackDirectoryShown = system.argumentShown(3);
+}
+
+void openStreamsFromCommandLine(const RunStreams& streams) {
+  platform::Platform& system = platform::platform();
+  takeCommandLine(UsageText);
+  // The standard input is opened first: were it closed, a file opened
+  // before it would take its descriptor.
   StreamInternals::openStandardInput(streams.output, StreamRole::Output, "standard input", FilesEnd);
   StreamInternals::openArgument(streams.input, system.argument(1), StreamRole::Input, system.argumentShown(1),
                                 FilesEnd);

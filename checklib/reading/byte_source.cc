@@ -29,6 +29,7 @@ OpenStatus ByteSource::openStandardInput(DataEnd dataEnd) {
 
 void ByteSource::attach(std::intptr_t handle, DataEnd dataEnd) {
   close();
+  reader_ = nullptr;
   bind(OpenStatus::Ok, handle, dataEnd);
 }
 
@@ -54,6 +55,7 @@ void ByteSource::clear() {
 void ByteSource::close() {
   if (!open_) return;
   platform::platform().closeForReading(handle_);
+  reader_ = nullptr;
   open_ = false;
   dataEnded_ = true;
   clear();
@@ -65,7 +67,9 @@ bool ByteSource::refill() {
   clear();
   const std::span<std::uint8_t> data(buffer_.data() + ReadBehind, BufferSize);
   std::size_t got = 0;
-  if (platform::platform().readChunk(handle_, data, got) != platform::IoStatus::Ok) {
+  const platform::IoStatus status =
+      reader_ != nullptr ? reader_->readChunk(handle_, data, got) : platform::platform().readChunk(handle_, data, got);
+  if (status != platform::IoStatus::Ok) {
     failed_ = dataEnded_ = true;
     return false;
   }

@@ -14,12 +14,14 @@
 #include <array>        // the buffer
 #include <cstddef>      // std::size_t
 #include <cstdint>      // std::uint8_t, std::intptr_t: a descriptor or a system handle
+#include <span>         // a chunk's room
 #include <string_view>  // names
 
 namespace checklib::platform {
 // Why a file could not be opened (platform/platform.h); only named here, so
 // that the byte source's users need not see the platform.
 enum class OpenStatus : int;
+enum class IoStatus : int;
 }  // namespace checklib::platform
 
 namespace checklib::reading {
@@ -27,6 +29,17 @@ namespace checklib::reading {
 // Where a file's data ends: at its first 0x1A byte or its physical end,
 // whichever comes first, or only at its physical end, 0x1A being data.
 enum class DataEnd : int { AtMarker = 0, AtPhysicalEnd = 1 };
+
+// What takes a pipe's chunks in the platform's place, for a reader that has
+// work of its own to do while a read waits (an interactor sends what it has
+// queued). It reads as the platform's readChunk does.
+class ChunkReader {
+ public:
+  virtual platform::IoStatus readChunk(std::intptr_t handle, std::span<std::uint8_t> into, std::size_t& got) = 0;
+
+ protected:
+  ~ChunkReader() = default;
+};
 
 class ByteSource {
  public:
@@ -60,6 +73,9 @@ class ByteSource {
   // Reads `handle`, opened for reading by the platform (a pipe's end), from
   // where it is; closed by close().
   void attach(std::intptr_t handle, DataEnd dataEnd);
+  // Later chunks are read through `reader` (which must outlive the reads),
+  // or the platform again when null.
+  void readThrough(ChunkReader* reader) { reader_ = reader; }
   bool isOpen() const { return open_; }
   // Whether a 0x1A byte ends the data (DataEnd::AtMarker).
   bool markerEndsData() const { return markerEndsData_; }
@@ -104,6 +120,7 @@ class ByteSource {
   void clear();
 
   std::intptr_t handle_ = 0;
+  ChunkReader* reader_ = nullptr;
   bool open_ = false;
   std::size_t next_ = 0;
   std::size_t end_ = 0;

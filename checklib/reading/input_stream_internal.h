@@ -54,6 +54,9 @@ class StreamInternals {
     stream.openPipe(handle, role, shownName);
   }
 
+  // A pipe's later chunks read through `reader` (see reading::ChunkReader).
+  static void readPipeThrough(InputStream& stream, reading::ChunkReader* reader) { stream.file_.readThrough(reader); }
+
   // Through the platform installed now: the one that opened the file.
   static void closeFile(InputStream& stream) { stream.file_.close(); }
 

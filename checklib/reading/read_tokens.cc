@@ -84,6 +84,11 @@ std::string_view InputStream::takeWord(std::string_view expected) {
   if (longWordCapacity_ > KeptLongWord) StreamInternals::releaseLongWord(*this);
   if (seekEnd()) {
     failIfNeverOpened();
+    // A program that answers through a pipe and stops has not answered.
+    if (pipe_) {
+      streamFail(ResultCode::WrongAnswer, text("line ", line(), ": expected ", expected,
+                                               ", found the end of the solution's output (the solution may have ended or crashed)"));
+    }
     streamFail(ResultCode::PresentationError,
                text("line ", line(), ": expected ", expected, ", found end of file"));
   }

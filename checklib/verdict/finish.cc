@@ -38,6 +38,8 @@ namespace {
 
 constinit Text255 teamMessageText{Text255::Cleared{}};
 
+constinit AcceptCheck acceptCheck = nullptr;
+
 // The streams the protocol reports over.
 constexpr protocol::RunStreams runStreams{inputFile, outputFile, answerFile};
 
@@ -47,6 +49,14 @@ constexpr protocol::RunStreams runStreams{inputFile, outputFile, answerFile};
   // A value that names no verdict is the checker's fault, whatever the
   // protocol.
   if (!verdict) finishRun(ResultCode::Fail, std::nullopt, "What is the code ??? ");
+  if (code == ResultCode::Ok && acceptCheck != nullptr) {
+    // Once: a verdict the check itself reaches is not checked again.
+    const AcceptCheck check = acceptCheck;
+    acceptCheck = nullptr;
+    Text255 noted = comment;
+    if (!check(noted)) finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output");
+    protocol::reportVerdict(*verdictFor(code, noted), score, runStreams);
+  }
   if (code == ResultCode::Ok) {
     outputFile.skipChars(Blanks);
     if (!outputFile.atEnd()) finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output");
@@ -78,6 +88,8 @@ void finishWithScore(double score, const Text255& comment) {
   }
   finishRun(score == 0 ? ResultCode::WrongAnswer : ResultCode::Ok, score, comment);
 }
+
+void setAcceptCheck(AcceptCheck check) { acceptCheck = check; }
 
 void teamMessage(const Text255& message) { teamMessageText = message; }
 

@@ -34,6 +34,13 @@ void forgetTeamMessage();
 // start-up, and no verdict of it may stand.
 extern bool startUpBegun;
 
+// How an accepted verdict is checked before it stands: by default
+// outputFile must hold nothing but blanks more; an interactor installs a
+// check of its own, which may add a note to the comment. False turns the
+// accept into ExtraOutput.
+using AcceptCheck = bool (*)(Text255& comment);
+void setAcceptCheck(AcceptCheck check);
+
 // Stops the net that turns a process end without a verdict into a Fail, for
 // tests that run many checker runs in one process.
 void disarmNoVerdictNet();

@@ -149,6 +149,16 @@ HANDLE inheritable(HANDLE handle) {
 
 }  // namespace
 
+std::wstring commandLineOf(const std::string& program, const std::vector<std::string>& args) {
+  Launch launch;
+  launch.program = program;
+  std::wstring commandLine = quote(programPath(launch));
+  for (const std::string& arg : args) commandLine += L" " + quote(argumentText(arg));
+  return commandLine;
+}
+
+std::wstring widePath(const std::string& utf8) { return longPath(utf8); }
+
 Sandbox::Sandbox() : path_(makeTempDir()) {}
 
 Sandbox::~Sandbox() {

@@ -109,6 +109,11 @@ class FakePlatform final : public checklib::platform::SystemPlatform<FakePlatfor
   checklib::platform::IoStatus writeStandardOutput(std::string_view bytes) override;
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override;
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override;
+  // The fake keeps no file to add to.
+  checklib::platform::IoStatus systemOpenForAppending(std::string_view, checklib::platform::FileHandle&,
+                                                      std::optional<checklib::platform::FileIdentity>&) {
+    return checklib::platform::IoStatus::Error;
+  }
   // A name made by linkFile is a link: never removed.
   template <class MayRemove>
   checklib::platform::IoStatus systemRemoveFile(std::string_view name, MayRemove mayRemove) {
