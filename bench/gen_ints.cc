@@ -11,17 +11,7 @@
 #include <vector>
 
 #include "bench/next_random.h"
-
-namespace {
-
-bool writeFile(const std::string& path, const std::vector<char>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
+#include "bench/write_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -41,8 +31,9 @@ int main(int argc, char** argv) {
     numbers.push_back('\n');
   }
   const std::vector<char> input = {'1', '\n'};
-  if (!writeFile(dir + "/input.txt", input) || !writeFile(dir + "/answer.txt", numbers) ||
-      !writeFile(dir + "/output.txt", numbers)) {
+  if (!writeFile(dir + "/input.txt", {input.data(), input.size()}) ||
+      !writeFile(dir + "/answer.txt", {numbers.data(), numbers.size()}) ||
+      !writeFile(dir + "/output.txt", {numbers.data(), numbers.size()})) {
     std::perror("gen_ints");
     return 1;
   }

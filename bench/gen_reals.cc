@@ -12,17 +12,7 @@
 #include <vector>
 
 #include "bench/next_random.h"
-
-namespace {
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
+#include "bench/write_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -46,8 +36,8 @@ int main(int argc, char** argv) {
     longer.append(digits, static_cast<std::size_t>(length) - 1);
     longer.append("0\n");
   }
-  if (!writeFile(dir + "/input.txt", std::to_string(count) + "\n") || !writeFile(dir + "/answer.txt", numbers) ||
-      !writeFile(dir + "/output.txt", longer)) {
+  if (!writeFile(dir + "/input.txt", std::to_string(count) + "\n") ||
+      !writeFile(dir + "/answer.txt", numbers) || !writeFile(dir + "/output.txt", longer)) {
     std::perror("gen_reals");
     return 1;
   }
