@@ -298,13 +298,9 @@ class InputStream {
   [[noreturn]] void outOfRange(std::string_view kind, std::string_view name, std::string_view word,
                                const Text255& range) const;
   // A word or line that ends just before the look-ahead (one whose end
-  // stays in the buffer), or that began on a line already known, has been
-  // read.
+  // stays in the buffer), or one copied, whose first byte is the look-ahead,
+  // has been read: its line is that byte's.
   void markWordEnd() { lastWordEnd_ = file_.position(); }
-  void markWordLine(std::uint64_t line) {
-    lastWordEnd_ = NoWordEnd;
-    lastWordLine_ = line;
-  }
   // The last word's line into lastWordLine_, before the buffer its end is
   // in is replaced.
   void settleLastWord();

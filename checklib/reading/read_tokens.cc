@@ -55,10 +55,11 @@ struct InputStream::RunSource {
     return stream.window();
   }
   void skip(std::size_t n) { stream.skipBytes(n); }
-  // A run copied goes on past the buffer its line ends are counted in.
+  // A run copied goes on past the buffer. Its line is its first byte's, the
+  // look-ahead's: marked as a word's end is, it is counted when the buffer
+  // is replaced, with the rest of the buffer, and not once more now.
   void copying() {
-    startLine = stream.line();
-    stream.markWordLine(startLine);
+    stream.markWordEnd();
     copied = true;
   }
 };
@@ -69,6 +70,7 @@ std::string_view InputStream::takeRun(InRun inRun, bool inPlace, std::string_vie
   const tokens::TakenRun run = tokens::takeRun(
       source, inRun, MaxWordLength, inPlace ? tokens::InPlace::WhereItEnds : tokens::InPlace::Never,
       longWord_, longWordCapacity_);
+  if (run.outOfMemory || !run.whole) source.startLine = lastLine();
   if (run.outOfMemory)
     streamFail(ResultCode::Fail, text("line ", source.startLine, ": out of memory for a ", what));
   if (!run.whole) {
