@@ -1,0 +1,19 @@
+// The scans as they were first written, plainly, a byte at a time: the
+// models that the library's faster scans are compared with, by the unit
+// tests over chosen and random words and by the scans' fuzz target.
+#ifndef TESTS_SUPPORT_SCAN_MODELS_H_
+#define TESTS_SUPPORT_SCAN_MODELS_H_
+
+#include <string_view>
+
+#include "checklib/reading/tokens.h"
+
+namespace models {
+
+// tokens::scanReal: the form checked, then the word converted by
+// std::from_chars.
+checklib::tokens::ScannedReal scanReal(std::string_view word, const checklib::tokens::RealSyntax& syntax);
+
+}  // namespace models
+
+#endif  // TESTS_SUPPORT_SCAN_MODELS_H_
