@@ -5,7 +5,9 @@
 //
 //   bench_time <rounds> <label> <command...> [:: <label> <command...>]...
 //
-// Standard output and error of the commands go to /dev/null.
+// Standard output and error of the commands go to /dev/null. An argument
+// "<file" gives a command its standard input (as a judge that pipes the
+// contestant's output into a checker does); else it is inherited.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -27,6 +29,7 @@ namespace {
 struct Command {
   std::string label;
   std::vector<char*> argv;
+  const char* input = nullptr;  // the standard input inherited
   std::vector<double> seconds;
   long peakKb = 0;
   int lastStatus = 0;
@@ -41,6 +44,7 @@ double now() {
 bool runOnce(Command& command) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (command.input != nullptr) posix_spawn_file_actions_addopen(&actions, 0, command.input, O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const double start = now();
@@ -80,6 +84,8 @@ int main(int argc, char** argv) {
       commands.emplace_back();
     } else if (commands.back().label.empty()) {
       commands.back().label = argv[i];
+    } else if (argv[i][0] == '<') {
+      commands.back().input = argv[i] + 1;
     } else {
       commands.back().argv.push_back(argv[i]);
     }

@@ -178,7 +178,8 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
       ::close(fd);
       return IoStatus::Error;
     }
-    opened = {identityOf(st), S_ISREG(st.st_mode)};
+    // A new file, or an empty one, is written as it is: nothing to truncate.
+    opened = {identityOf(st), S_ISREG(st.st_mode) && st.st_size != 0, S_ISREG(st.st_mode)};
     file = fd;
     return IoStatus::Ok;
   }
@@ -205,10 +206,22 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) {
     // Devices and pipes have nothing to truncate. A pipe with a reader is
     // then written as any file is: a full pipe waits for its reader instead
-    // of failing the write.
+    // of failing the write. O_NONBLOCK changes nothing on a regular file,
+    // which keeps it.
     const int fd = descriptor(file);
-    const bool ready = (!opened.truncatable || ftruncate(fd, 0) == 0) && clearNonBlocking(fd);
-    return ready ? IoStatus::Ok : IoStatus::Error;
+    bool emptied = true;
+    if (opened.truncatable) {
+      // A file that holds bytes is cut to what was written when it is closed,
+      // not emptied now: ext4 makes the close of a file emptied and written
+      // again wait for its data to be flushed (its guard for files rewritten
+      // in place), which a judge's reused feedback file would pay every run.
+      if (fd >= 0 && static_cast<std::size_t>(fd) < cutAtClose_.size()) {
+        cutAtClose_[static_cast<std::size_t>(fd)] = true;
+      } else {
+        emptied = ftruncate(fd, 0) == 0;
+      }
+    }
+    return emptied && (opened.regularFile || clearNonBlocking(fd)) ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus writeBytes(FileHandle file, std::string_view bytes) override {
@@ -220,9 +233,17 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   }
 
   IoStatus closeWritten(FileHandle file) override {
+    const int fd = descriptor(file);
+    bool cut = true;
+    if (fd >= 0 && static_cast<std::size_t>(fd) < cutAtClose_.size() && cutAtClose_[static_cast<std::size_t>(fd)]) {
+      cutAtClose_[static_cast<std::size_t>(fd)] = false;
+      const off_t written = lseek(fd, 0, SEEK_CUR);
+      cut = written >= 0 && ftruncate(fd, written) == 0;
+    }
     // Linux releases the descriptor even when close reports an error, so it
     // is never retried.
-    return ::close(descriptor(file)) == 0 ? IoStatus::Ok : IoStatus::Error;
+    const bool closed = ::close(fd) == 0;
+    return cut && closed ? IoStatus::Ok : IoStatus::Error;
   }
 
   template <class MayRemove>
@@ -387,6 +408,10 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   std::array<std::string_view, 6> measured_{};
   bool consoleIsTerminal_ = false;
   bool utf8_ = false;
+  // The descriptors (below 256; others are emptied when writing starts) of
+  // files opened for writing that held bytes: cut at their close to what
+  // was written.
+  std::array<bool, 256> cutAtClose_{};
   std::size_t consoleSize_ = 0;
   std::array<char, 4096> console_{};
 };

@@ -304,7 +304,9 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
       CloseHandle(handle);
       return IoStatus::Error;
     }
-    if (disk) opened = {identityOf(info), true};
+    // An empty file is written as it is, without a truncation.
+    const bool empty = disk && info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
+    if (disk) opened = {identityOf(info), !empty, true};
     file = fromHandle(handle);
     return IoStatus::Ok;
   }

@@ -33,8 +33,12 @@ struct OpenedForWriting {
   // None where the system knows no identity: a pipe or a device on Windows,
   // which keeps no bytes to protect.
   std::optional<FileIdentity> identity;
-  // Holds bytes that a create drops: a file; a pipe or a device has none.
+  // Holds bytes that a create drops: a file that is not empty; an empty
+  // one, a pipe or a device has none, and is written as it is.
   bool truncatable = false;
+  // A regular file, whose writes never wait, whatever the flags it was
+  // opened with; a pipe or a device is made to wait for its reader.
+  bool regularFile = false;
 };
 
 // The file calls of Platform, over these of `System` (its own class, which

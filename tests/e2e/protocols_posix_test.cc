@@ -178,6 +178,30 @@ TEST(KattisFeedbackPosixTest, ABackslashEndingTheFeedbackDirIsPartOfItsName) {
   EXPECT_FALSE(dir.exists("feedback\\judgemessage.txt"));
 }
 
+TEST(KattisFeedbackPosixTest, AFeedbackFileLeftByAnEarlierRunHoldsOnlyThisRunsBytes) {
+  // A judge may run the checker again in the same directory: the file is
+  // written over and cut to this run's bytes, whatever was there before.
+  const struct {
+    const char* name;
+    std::string before;
+  } earlier[] = {
+      {"longer", "wrong answer an older and much longer judge message\nwith a second line\n"},
+      {"as long", "ok all goo!\n"},
+      {"shorter", "ok\n"},
+      {"empty", ""},
+  };
+  for (const auto& e : earlier) {
+    Sandbox dir;
+    dir.write("in.txt", "ok");
+    dir.write("ans.txt", "YES\n");
+    dir.write("out.txt", "");
+    dir.makeDir("feedback");
+    dir.write("feedback/judgemessage.txt", e.before);
+    expectRun(runChecker(dir, kattisLaunch()), "ok all good \n", 42, e.name);
+    EXPECT_EQ("ok all good\n", dir.read("feedback/judgemessage.txt").value_or("<none>")) << e.name;
+  }
+}
+
 TEST(KattisFeedbackPosixTest, AReadOnlyFeedbackDirIsAJudgeError) {
   Sandbox dir;
   writeTest(dir);
