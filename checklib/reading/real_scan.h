@@ -52,9 +52,15 @@ struct RealDigits {
 };
 
 // The nearest double by std::from_chars of the bytes the scan found, for
-// what convert() cannot do exactly; in real_tokens.cc.
-void convertInGeneral(const RealDigits& digits, const std::uint8_t* bytes, std::size_t length,
-                      ScannedReal& scanned);
+// what convert() cannot do exactly, and whether it overflows; in
+// real_tokens.cc. Taken and given by value, so that the scan's state stays in
+// registers.
+struct GeneralValue {
+  double value;
+  bool overflow;
+};
+GeneralValue convertInGeneral(bool negative, std::int64_t magnitude, const std::uint8_t* bytes,
+                              std::size_t length);
 
 // The nearest double: where the mantissa and the power of ten are both exact
 // doubles, their product or quotient, rounded once, is it (Clinger's fast
@@ -69,7 +75,9 @@ void convertInGeneral(const RealDigits& digits, const std::uint8_t* bytes, std::
     scanned.value = digits.negative ? -value : value;
     return;
   }
-  convertInGeneral(digits, bytes, length, scanned);
+  const GeneralValue general = convertInGeneral(digits.negative, digits.magnitude, bytes, length);
+  scanned.value = general.value;
+  scanned.overflow = general.overflow;
 }
 
 // The digits from `bytes[at]` on, appended to `mantissa` (which wraps past

@@ -18,17 +18,19 @@ ScannedReal scanReal(std::string_view word, const RealSyntax& syntax) {
   return prefix.real;
 }
 
-void convertInGeneral(const RealDigits& digits, const std::uint8_t* bytes, std::size_t length,
-                      ScannedReal& scanned) {
+GeneralValue convertInGeneral(bool negative, std::int64_t magnitude, const std::uint8_t* bytes,
+                              std::size_t length) {
+  GeneralValue converted{0.0, false};
   const char* const first = reinterpret_cast<const char*>(bytes);
   const std::from_chars_result parsed =
-      std::from_chars(first, first + length, scanned.value, std::chars_format::general);
+      std::from_chars(first, first + length, converted.value, std::chars_format::general);
   if (parsed.ec == std::errc::result_out_of_range) {
     // Too small for a double reads as a zero; too large is an infinity.
-    scanned.overflow = digits.magnitude > 0;
-    const double bound = scanned.overflow ? std::numeric_limits<double>::infinity() : 0.0;
-    scanned.value = digits.negative ? -bound : bound;
+    converted.overflow = magnitude > 0;
+    const double bound = converted.overflow ? std::numeric_limits<double>::infinity() : 0.0;
+    converted.value = negative ? -bound : bound;
   }
+  return converted;
 }
 
 }  // namespace checklib::tokens
