@@ -18,15 +18,19 @@ double InputStream::readReal(double min, double max, std::string_view name) {
   std::string_view word;
   tokens::ScannedReal scanned{};
   if (!seekEnd()) {
-    // The look-ahead starts the window; the buffer's sentinel ends it, and
-    // the padding after holds what the scan loads past that.
+    // From the look-ahead, which seekEnd loaded, to the buffer's sentinel;
+    // the padding after it holds what the scan loads past that.
     static_assert(reading::ByteSource::ReadAhead >= 1 + tokens::RealPrefixRoom);
-    const std::span<const std::uint8_t> bytes = window();
-    const tokens::RealPrefix prefix = tokens::scanCheckerRealPrefix(bytes.data());
-    if (prefix.whole && prefix.length < bytes.size() && isBlankByte(bytes[prefix.length])) [[likely]] {
-      word = {reinterpret_cast<const char*>(bytes.data()), prefix.length};
+    const std::uint8_t* const start = file_.buffered() - 1;
+    const std::size_t size = file_.bufferedSize() + 1;
+    const tokens::RealPrefix prefix = tokens::scanCheckerRealPrefix(start);
+    if (prefix.whole && prefix.length < size && isBlankByte(start[prefix.length])) [[likely]] {
+      word = {reinterpret_cast<const char*>(start), prefix.length};
       scanned = prefix.real;
-      skipBytes(prefix.length);
+      // Consumed up to the blank after it, buffered, which becomes the
+      // look-ahead.
+      file_.consume(prefix.length - 1);
+      current_ = file_.takeByte();
       markWordEnd();
     }
   }
