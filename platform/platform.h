@@ -39,7 +39,9 @@ enum class CreateRule : int {
   FollowLinks = 0,
   // Only a regular file that is the last component's own entry: a link
   // there, dangling or not, a directory, a FIFO or a device is an Error,
-  // and nothing the entry leads to is created or changed.
+  // and nothing the entry leads to is created or changed. Such a file is
+  // written whole and closed at once: where the system allows, one that
+  // held bytes is cut to what was written as it is closed, not emptied now.
   RegularEntryOnly = 1,
 };
 

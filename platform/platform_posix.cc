@@ -179,7 +179,8 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
       return IoStatus::Error;
     }
     // A new file, or an empty one, is written as it is: nothing to truncate.
-    opened = {identityOf(st), S_ISREG(st.st_mode) && st.st_size != 0, S_ISREG(st.st_mode)};
+    const bool truncatable = S_ISREG(st.st_mode) && st.st_size != 0;
+    opened = {identityOf(st), truncatable, S_ISREG(st.st_mode), truncatable && entryOnly};
     file = fd;
     return IoStatus::Ok;
   }
@@ -211,11 +212,13 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     const int fd = descriptor(file);
     bool emptied = true;
     if (opened.truncatable) {
-      // A file that holds bytes is cut to what was written when it is closed,
-      // not emptied now: ext4 makes the close of a file emptied and written
-      // again wait for its data to be flushed (its guard for files rewritten
-      // in place), which a judge's reused feedback file would pay every run.
-      if (fd >= 0 && static_cast<std::size_t>(fd) < cutAtClose_.size()) {
+      // A file written whole and closed at once is cut to what was written
+      // when it is closed, not emptied now: ext4 makes the close of a file
+      // emptied and written again wait for its data to be flushed (its guard
+      // for files rewritten in place), which a judge's reused feedback file
+      // would pay every run. Any other is emptied now: it may be written
+      // for as long as the run lasts, and never closed.
+      if (opened.wholeEntry && fd >= 0 && static_cast<std::size_t>(fd) < cutAtClose_.size()) {
         cutAtClose_[static_cast<std::size_t>(fd)] = true;
       } else {
         emptied = ftruncate(fd, 0) == 0;
@@ -409,8 +412,8 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   bool consoleIsTerminal_ = false;
   bool utf8_ = false;
   // The descriptors (below 256; others are emptied when writing starts) of
-  // files opened for writing that held bytes: cut at their close to what
-  // was written.
+  // files written whole that held bytes: cut at their close to what was
+  // written.
   std::array<bool, 256> cutAtClose_{};
   std::size_t consoleSize_ = 0;
   std::array<char, 4096> console_{};

@@ -39,6 +39,9 @@ struct OpenedForWriting {
   // A regular file, whose writes never wait, whatever the flags it was
   // opened with; a pipe or a device is made to wait for its reader.
   bool regularFile = false;
+  // Truncatable, and opened as CreateRule::RegularEntryOnly: written whole
+  // and closed at once, so it may be cut at its close instead.
+  bool wholeEntry = false;
 };
 
 // The file calls of Platform, over these of `System` (its own class, which

@@ -123,6 +123,20 @@ TEST(InteractorTest, ClassicCommandLines) {
   }
 }
 
+TEST(InteractorTest, AnOutputFileLeftByAnEarlierRunHoldsOnlyThisRunsRecord) {
+  // The record is written line by line for as long as the run lasts: an
+  // older, longer file there is emptied before the first line, not cut at a
+  // close that may never come.
+  Sandbox dir;
+  dir.write("in.txt", "record");
+  dir.write("ans.txt", "42\n");
+  dir.write("out.txt", "an older record, longer than this run's, from an earlier run\n");
+  const Interaction run =
+      interact(dir, {PROBE_INTERACTOR_BINARY, {"in.txt", "out.txt", "ans.txt"}}, {PROBE_SOLUTION_BINARY, {"one-then-blanks"}});
+  EXPECT_EQ(0, run.interactor.exitCode) << run.err;
+  EXPECT_EQ("said 1\nanswer 42\n", dir.read("out.txt").value_or("<none>"));
+}
+
 // An interactor that ends without a verdict is the jury's fault in every
 // protocol, never an accept.
 TEST(InteractorTest, NoVerdictIsAFail) {
