@@ -473,9 +473,11 @@ void keepCheckerTerminateHandler() noexcept;
 // Start-up, first thing in main: takes the process's arguments and prepares
 // the console (platform::startPlatform), then does what startUp(texts) below
 // does. `texts` says how the checker's own texts and the files' bytes are to
-// be shown (see TextEncoding); code page 866 unless told otherwise.
+// be shown (see TextEncoding); without it, as the judge shows text: code
+// page 866 in the classic protocol, UTF-8 under kattis and cms.
 //   int main(int argc, char** argv) { checklib::startUp(argc, argv); ... }
-void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
+void startUp(int argc, char** argv);
+void startUp(int argc, char** argv, TextEncoding texts);
 
 // The lower level, for a program that started the platform itself: checks
 // the command line, takes the run's settings from it and opens the three
@@ -490,8 +492,10 @@ void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
 // mistake. Only _exit() and _Exit() pass by: nothing in a process can catch
 // them.
 // `texts` says how the checker's own texts and the files' bytes are to be
-// shown (see TextEncoding); code page 866 unless told otherwise.
-void startUp(TextEncoding texts = TextEncoding::Cp866);
+// shown (see TextEncoding); without it, as the judge shows text (code page
+// 866 in the classic protocol, UTF-8 under kattis and cms).
+void startUp();
+void startUp(TextEncoding texts);
 inline constexpr std::string_view NotStartedComment = "checklib::startUp(argc, argv) was not called";
 
 #if defined(__cpp_exceptions)

@@ -41,7 +41,7 @@ TEST(InteractorTest, PipeTraps) {
       {"hello", "exit", 43, "wrong answer line 1: " + EndedText},
       {"reject", "crash-after-reject", 43, "wrong answer rejected"},
       {"accept", "one-then-blanks", 42, "ok accepted"},
-      {"accept", "one-then-more", 43, "wrong output format Extra information in output file"},
+      {"accept", "one-then-more", 43, "wrong output format Extra data in the output: line 2, \"2\""},
       {"accept", "one-then-blanks-forever", 42,
        "ok accepted (the solution's output had not ended when it was judged)"},
       {"accept", "word", 43, "wrong output format line 1: expected an integer, found \"abc\""},
