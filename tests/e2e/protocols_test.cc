@@ -84,6 +84,9 @@ const KattisCase kattisCases[] = {
     {"0x1A is data in the output", Bundled, "", "YES\nNO\n", "YES\n\x1A\nNO\n", 43,
      "wrong output format Unknown response: \xE2\x86\x92 \n",
      {{"judgemessage.txt", "wrong output format Unknown response: \xE2\x86\x92\n"}}},
+    // The texts are UTF-8: a contestant's UTF-8 is shown as it is.
+    {"UTF-8 by default", Bundled, "", "YES\n", "caf\xC3\xA9\n", 43, "wrong output format Unknown response: CAF\xC3\xA9 \n",
+     {{"judgemessage.txt", "wrong output format Unknown response: CAF\xC3\xA9\n"}}},
     {"0x1A is data in the answer", Bundled, "", "YES\x1A\n", "YES\n", 1,
      "FAIL Unknown response: YES\xE2\x86\x92 (ans.txt) \n",
      {{"judgemessage.txt", "FAIL Unknown response: YES\xE2\x86\x92 (ans.txt)\n"}}},
@@ -323,6 +326,8 @@ const CmsCase cmsCases[] = {
      "translate:wrong\nADMIN_MESSAGE: wrong output format Unknown response: MAYBE\n"},
     {"a broken answer is a failed evaluation", Bundled, "", "MAYBE\n", "YES\n", 1, "",
      "FAIL Unknown response: MAYBE (ans.txt)\n"},
+    {"UTF-8 by default: a byte-order mark", Bundled, "", "YES\n", "\xEF\xBB\xBFyes\n", 0, "0.0\n",
+     "translate:wrong\nADMIN_MESSAGE: wrong output format Unknown response: \xEF\xBB\xBFYES\n"},
     {"0x1A is data", Bundled, "", "YES\nNO\n", "YES\n\x1A\nNO\n", 0, "0.0\n",
      "translate:wrong\nADMIN_MESSAGE: wrong output format Unknown response: \xE2\x86\x92\n"},
     {"library accepted", Library, "ok", "", "", 0, "1.0\n", "translate:success\nADMIN_MESSAGE: ok all good\n"},
@@ -451,6 +456,8 @@ TEST(ClassicProtocolTest, ScoresAndTeamMessagesAsTheClassicJudgesTakeThem) {
       {"a team message is dropped", "team 1", "", 0, "ok the jury's line 2 is 17 \n"},
       {"no extra arguments", "arguments", "", 0, "ok arguments: \n"},
       {"0x1A ends the data", "output", "a\x1A" "b\n", 1, "wrong answer a \n"},
+      // Code page 866 stays the classic default.
+      {"code page 866 by default", "output", "caf\xC3\xA9\n", 1, "wrong answer caf\xE2\x94\x9C\xD0\xB9 \n"},
   };
   for (const auto& c : cases) {
     Sandbox dir;
