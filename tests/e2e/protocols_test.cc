@@ -123,6 +123,8 @@ const KattisCase kattisCases[] = {
      {{"judgemessage.txt", "FAIL finishWithScore: score -0.5 is outside [0, 1]\n"}}},
     {"NaN score", Library, "nan", "", "", 1, "FAIL finishWithScore: score is not a number \n",
      {{"judgemessage.txt", "FAIL finishWithScore: score is not a number\n"}}},
+    {"NaN score with its sign set", Library, "minus-nan", "", "", 1, "FAIL finishWithScore: score is not a number \n",
+     {{"judgemessage.txt", "FAIL finishWithScore: score is not a number\n"}}},
     {"team message", Library, "team 0.5", "", "", 42, "ok the jury's line 2 is 17 \n",
      {{"judgemessage.txt", "ok the jury's line 2 is 17\n"}, {"teammessage.txt", "Look at line 2\n"},
       {"score.txt", "0.5\n"}}},

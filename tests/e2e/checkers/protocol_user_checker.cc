@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     checklib::finishWithScore(score, "scored");
   }
   if (mode == "nan") checklib::finishWithScore(std::nan(""), "scored");
+  if (mode == "minus-nan") checklib::finishWithScore(-std::nan(""), "scored");
   if (mode == "team") {
     checklib::teamMessage("Look at line 2");
     const double score = checklib::inputFile.readReal(0, 1);
