@@ -237,7 +237,7 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     if (!toConsole && nowhere < 0) return IoStatus::Error;
     bool pointed = pointDescriptor(toConsole ? ConsoleFd : nowhere, StandardOutputFd);
     if (strays == StrayWrites::Nowhere) pointed = pointDescriptor(nowhere, ConsoleFd) && pointed;
-    if (nowhere > ConsoleFd) ::close(nowhere);
+    if (nowhere >= 0) ::close(nowhere);
     return pointed ? IoStatus::Ok : IoStatus::Error;
   }
 
@@ -396,11 +396,17 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     if (fd >= 0) ::close(fd);
   }
 
+  // The null device, above the standard descriptors: opened into a closed
+  // one, it would stand for that stream (a closed standard input would read
+  // as empty).
   static int openNowhere() {
     int fd;
     do fd = ::open("/dev/null", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    return fd;
+    if (fd < 0 || fd > ConsoleFd) return fd;
+    const int above = fcntl(fd, F_DUPFD_CLOEXEC, ConsoleFd + 1);
+    ::close(fd);
+    return above;
   }
 
   // Makes `to` a descriptor of what `from` is open on.
