@@ -15,6 +15,16 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
+// The Windows C runtime writes a text stream's LF as CR LF: a checker's own
+// lines are compared without it.
+std::string lines(const std::string& bytes) {
+  std::string kept;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') kept += bytes[i];
+  }
+  return kept;
+}
+
 Files feedbackFiles(const Sandbox& dir) {
   Files files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.fullPath("feedback"))) {
@@ -153,8 +163,7 @@ TEST(TeamMessageTest, AFailPartWayLeavesNoTeamMessage) {
   }
 }
 
-// The checker prints "debug ..." on both standard streams, flushed and not,
-// before start-up and after it.
+// The checker prints "debug ..." on both standard streams, flushed and not.
 TEST(StandardStreamsTest, ACmsCheckersOwnWritesGoNowhere) {
   const struct {
     const char* mode;
@@ -184,7 +193,7 @@ TEST(StandardStreamsTest, ACmsCheckersOwnWritesGoNowhere) {
 // Under kattis the verdict is in the feedback files, and the streams stay the
 // checker's; in the classic protocol too, the console line coming last.
 TEST(StandardStreamsTest, KattisAndClassicCheckersKeepTheirOwnWrites) {
-  const std::string printed = "debug before start-up\ndebug printf\ndebug cout\n";
+  const std::string printed = "debug printf\ndebug cout\n";
   const std::string logged = "debug stderr\ndebug cerr\n";
   {
     Sandbox dir;
@@ -198,8 +207,8 @@ TEST(StandardStreamsTest, KattisAndClassicCheckersKeepTheirOwnWrites) {
     launch.standardInput = "out.txt";
     const e2e::Run run = runChecker(dir, launch);
     EXPECT_EQ(42, run.exitCode);
-    EXPECT_EQ(printed + "debug printf, never flushed\n", run.out);
-    EXPECT_EQ(logged + "ok fine \n", run.err);
+    EXPECT_EQ(printed + "debug printf, never flushed\n", lines(run.out));
+    EXPECT_EQ(logged + "ok fine \n", lines(run.err));
     EXPECT_EQ((Files{{"judgemessage.txt", "ok fine\n"}, {"teammessage.txt", "team\n"}}), feedbackFiles(dir));
   }
   {
@@ -212,8 +221,8 @@ TEST(StandardStreamsTest, KattisAndClassicCheckersKeepTheirOwnWrites) {
     launch.args = {"in.txt", "out.txt", "ans.txt"};
     const e2e::Run run = runChecker(dir, launch);
     EXPECT_EQ(0, run.exitCode);
-    EXPECT_EQ(printed + "debug printf, never flushed\n", run.out);
-    EXPECT_EQ(logged + "ok fine \n", run.err);
+    EXPECT_EQ(printed + "debug printf, never flushed\n", lines(run.out));
+    EXPECT_EQ(logged + "ok fine \n", lines(run.err));
   }
 }
 

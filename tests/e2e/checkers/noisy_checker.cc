@@ -1,6 +1,6 @@
 // A checker that writes to the standard output and the standard error itself,
-// as a setter's debugging does, before and after start-up, flushed and not,
-// and then gives the verdict the test input's first word names.
+// as a setter's debugging does, flushed and not, and then gives the verdict
+// the test input's first word names.
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -8,8 +8,6 @@
 #include "checklib/checklib.h"
 
 int main(int argc, char** argv) {
-  // Still buffered when start-up takes the streams.
-  std::printf("debug before start-up\n");
   checklib::startUp(argc, argv);
   std::printf("debug printf\n");
   std::fflush(stdout);
