@@ -123,7 +123,8 @@ class InputStream {
 
   // Reports a failure of this stream and ends the run: the contestant's
   // output gets `code`, the test input and the jury answer a Fail with the
-  // file name added. The message is cut at 255 bytes.
+  // file name added. The message is cut at 255 bytes. It is the stream's
+  // verdict, every failed read's: a team message given does not go with it.
   [[noreturn]] void streamFail(ResultCode code, const Text255& message) const;
   [[noreturn]] void streamFail(ResultCode code, std::string_view message) const {
     streamFail(code, Text255(message));
@@ -374,7 +375,10 @@ extern InputStream answerFile;
 
 // The one exit of the system: checks an Ok once more against the contestant's
 // output, reports the verdict and ends the process. The comment is cut at 255
-// bytes.
+// bytes. Data left in the output turns an Ok into a presentation error,
+// "Extra information in output file" in the classic protocol (the text its
+// judges parse), 'Extra data in the output: line L, "W"' under kattis and
+// cms, where the contestant is shown it too.
 [[noreturn]] void finish(ResultCode code, const Text255& comment);
 [[noreturn]] inline void finish(ResultCode code, std::string_view comment) { finish(code, Text255(comment)); }
 [[noreturn]] inline void finish(ResultCode code, const char* comment) { finish(code, Text255(comment)); }
@@ -384,8 +388,9 @@ extern InputStream answerFile;
 // one (the classic protocol, which has no scores, reports a wrong answer
 // whose comment starts "Score S: "). The score is written in the shortest
 // form that reads back exactly. NaN or a score outside [0, 1] is the
-// checker's fault: a Fail. A score above 0 is checked against the
-// contestant's output as an accepted verdict is.
+// checker's fault: a Fail "finishWithScore: score is not a number" or
+// "finishWithScore: score S is outside [0, 1]". A score above 0 is checked
+// against the contestant's output as an accepted verdict is.
 [[noreturn]] void finishWithScore(double score, const Text255& comment);
 [[noreturn]] inline void finishWithScore(double score, std::string_view comment) {
   finishWithScore(score, Text255(comment));
@@ -401,7 +406,10 @@ extern InputStream answerFile;
 // the colon of a "translate:" that begins it is shown as U+FF1A, so that CMS
 // never takes it for one of its stock texts), dropped where it has none
 // (classic). The last one given before finish() counts; an empty one is
-// none. Cut at 255 bytes.
+// none. Cut at 255 bytes. It goes only with a verdict the checker gives
+// itself (finish, finishWithScore): beside data left in the output the
+// contestant is shown the library's message instead, beside a failed read
+// (streamFail) or a Fail the judge's own text.
 void teamMessage(const Text255& message);
 inline void teamMessage(std::string_view message) { teamMessage(Text255(message)); }
 inline void teamMessage(const char* message) { teamMessage(Text255(message)); }
