@@ -79,6 +79,12 @@ TEST(KattisTest, EachEndingAgainstEachFeedbackDirectory) {
        "<11>wrong output format <7>Extra data in the output: line 1, \"1\" \n",
        {{"fb/judgemessage.txt", "wrong output format Extra data in the output: line 1, \"1\"\n"},
         {"fb/teammessage.txt", "Extra data in the output: line 1, \"1\"\n"}}},
+      // Quoted as a read quotes a contestant's word; only the word, up to
+      // the next blank.
+      {"data left is quoted", accepted, "a\\\"\x01\xFF b", Feedback::Writable, 43,
+       "<11>wrong output format <7>Extra data in the output: line 1, \"a\\\\\"\\x01\\xFF\" \n",
+       {{"fb/judgemessage.txt", "wrong output format Extra data in the output: line 1, \"a\\\\\"\\x01\\xFF\"\n"},
+        {"fb/teammessage.txt", "Extra data in the output: line 1, \"a\\\\\"\\x01\\xFF\"\n"}}},
       {"data left after blank lines is on its own line", accepted, "\n\n  \t\xC3\xA9t\xC3\xA9 2", Feedback::Writable, 43,
        "<11>wrong output format <7>Extra data in the output: line 3, \"\xC3\xA9t\xC3\xA9\" \n",
        {{"fb/judgemessage.txt", "wrong output format Extra data in the output: line 3, \"\xC3\xA9t\xC3\xA9\"\n"},
