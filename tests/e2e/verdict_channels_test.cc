@@ -127,9 +127,9 @@ TEST(TeamMessageTest, ThePartialExampleTellsTheContestantOnlyWhatTheVerdictIs) {
   }
 }
 
-// A jury answer that ends part-way is a Fail: no team message stands beside
+// A jury answer that ends midway is a Fail: no team message stands beside
 // it (kattis), and CMS, told the evaluation failed, shows its own text.
-TEST(TeamMessageTest, AFailPartWayLeavesNoTeamMessage) {
+TEST(TeamMessageTest, AFailMidwayLeavesNoTeamMessage) {
   {
     Sandbox dir;
     dir.write("in.txt", "4\n");
