@@ -117,7 +117,7 @@ class Plain {
     if (!real(word, decimals, Strict)) {
       std::size_t ignored = 0;
       std::string reason;
-      if (word.starts_with('+') && real(word.substr(1), ignored, Strict)) reason = " (plus sign)";
+      if (word.starts_with('+') && !word.starts_with("+-") && real(word.substr(1), ignored, {true, true})) reason = " (plus sign)";
       else if (real(word, ignored, {true, false})) reason = " (leading zero)";
       else if (real(word, ignored, {false, true})) reason = " (negative zero)";
       return invalid(start, "expected a real number, found " + found(start) + reason);

@@ -49,6 +49,8 @@ Report validate(const std::string& data, Format format, std::size_t chunk = 4096
 
 std::string valid(std::string_view comment = "valid") { return "<10>ok <7><7>" + std::string(comment) + " <7>\n<7>"; }
 std::string invalid(std::string_view message) { return "<tone><12>FAIL <7><7>" + std::string(message) + " <7>\n"; }
+// The validator's own fault: the same line, its message marked, and exit 5.
+std::string fault(std::string_view message) { return invalid("validator error: " + std::string(message)); }
 
 // T, then T lines "a b" with |a|, |b| <= 10^9: the A+B format, as the
 // example validator reads it.
@@ -112,15 +114,27 @@ TEST(ValidatorTest, IntegerFormAndInt64Boundaries) {
       {"min", "-9223372036854775808\n", ""},
       {"16 digits", "1234567890123456\n", ""},
       {"17 digits", "-12345678901234567\n", ""},
-      {"past max", "9223372036854775808\n", R"(line 1, column 1: expected an integer, found "9223372036854775808")"},
+            // An integer's form beyond int64 is a value out of range; a form that
+      // is an integer's but for one rule says which.
+      {"past max", "9223372036854775808\n",
+       "line 1, column 1: integer 9223372036854775808 is out of range [-9223372036854775808, 9223372036854775807]"},
       {"past min", "-9223372036854775809\n",
-       R"(line 1, column 1: expected an integer, found "-9223372036854775809")"},
-      {"20 digits", "10000000000000000000\n", R"(line 1, column 1: expected an integer, found "10000000000000000000")"},
+       "line 1, column 1: integer -9223372036854775809 is out of range [-9223372036854775808, 9223372036854775807]"},
+      {"20 digits", "10000000000000000000\n",
+       "line 1, column 1: integer 10000000000000000000 is out of range [-9223372036854775808, 9223372036854775807]"},
       {"40 digits", "1234567890123456789012345678901234567890\n",
+       "line 1, column 1: integer 12345678901234567890123456789012... is out of range [-9223372036854775808, "
+       "9223372036854775807]"},
+      {"40 letters", "1234567890123456789012345678901234567890x\n",
        R"(line 1, column 1: expected an integer, found "12345678901234567890123456789012"...)"},
-      {"leading zero", "01\n", R"(line 1, column 1: expected an integer, found "01")"},
-      {"minus zero", "-0\n", R"(line 1, column 1: expected an integer, found "-0")"},
-      {"plus", "+5\n", R"(line 1, column 1: expected an integer, found "+5")"},
+      {"leading zero", "01\n", R"(line 1, column 1: expected an integer, found "01" (leading zero))"},
+      {"leading zeros, negative", "-007\n", R"(line 1, column 1: expected an integer, found "-007" (leading zero))"},
+      {"zeros", "00\n", R"(line 1, column 1: expected an integer, found "00" (leading zero))"},
+      {"minus zero", "-0\n", R"(line 1, column 1: expected an integer, found "-0" (negative zero))"},
+      {"minus zeros", "-00\n", R"(line 1, column 1: expected an integer, found "-00" (negative zero))"},
+      {"plus", "+5\n", R"(line 1, column 1: expected an integer, found "+5" (plus sign))"},
+      {"plus zero", "+0\n", R"(line 1, column 1: expected an integer, found "+0" (plus sign))"},
+      {"plus alone", "+\n", R"(line 1, column 1: expected an integer, found "+")"},
       {"minus alone", "-\n", R"(line 1, column 1: expected an integer, found "-")"},
       {"letters after", "12x\n", R"(line 1, column 1: expected an integer, found "12x")"},
       {"a point", "1.0\n", R"(line 1, column 1: expected an integer, found "1.0")"},
@@ -153,7 +167,11 @@ void intsOnALine(Validator& in) {
 TEST(ValidatorTest, ReadIntsTakesNumbersSeparatedBySingleSpaces) {
   const Case cases[] = {
       {"three", "-10 0 10\n", ""},
-      {"two", "-10 0\n", R"(line 1, column 6: expected a space, found "\n")"},
+      {"two", "-10 0\n", "too few integers on line 1: expected 3, found 2"},
+      {"one and a space", "-10 \n", "too few integers on line 1: expected 3, found 1"},
+      {"none", "\n", "too few integers on line 1: expected 3, found 0"},
+      {"two at the end of data", "-10 0", "too few integers on line 1: expected 3, found 2"},
+      {"a tab", "-10\t0 10\n", R"(line 1, column 4: expected a space, found "\t")"},
       {"four", "-10 0 10 1\n", R"(line 1, column 9: expected a line end, found " ")"},
       {"leading space", " -10 0 10\n", R"(line 1, column 1: expected an integer, found " ")"},
       {"two spaces", "-10  0 10\n", R"(line 1, column 5: expected an integer, found " ")"},
@@ -178,12 +196,16 @@ void namedIntsOnALine(Validator& in) {
 TEST(ValidatorTest, NamedReadIntsSaysWhichNumberIsOutOfRange) {
   const Case cases[] = {
       {"three", "-10 0 10\n", ""},
-      {"first", "-11 0 10\n", "line 1, column 1: a[0] = -11 is out of range [-10, 10]"},
-      {"last", "-10 0 11\n", "line 1, column 7: a[2] = 11 is out of range [-10, 10]"},
+      // Counted from 1: a[1] is the first.
+      {"first", "-11 0 10\n", "line 1, column 1: a[1] = -11 is out of range [-10, 10]"},
+      {"last", "-10 0 11\n", "line 1, column 7: a[3] = 11 is out of range [-10, 10]"},
       {"beyond the range", "-10 0 10000000000\n",
-       "line 1, column 7: a[2] = 10000000000 is out of range [-10, 10]"},
-      {"malformed", "-10 0 +1\n", R"(line 1, column 7: expected an integer, found "+1")"},
-      {"two spaces", "-10  0 10\n", R"(line 1, column 5: expected an integer, found " ")"},
+       "line 1, column 7: a[3] = 10000000000 is out of range [-10, 10]"},
+      {"beyond int64", "-10 0 10000000000000000000\n",
+       "line 1, column 7: a[3] = 10000000000000000000 is out of range [-10, 10]"},
+      {"malformed", "-10 0 +1\n", R"(line 1, column 7: expected an integer a[3], found "+1" (plus sign))"},
+      {"too few", "-10 0\n", "too few integers on line 1: expected 3, found 2"},
+      {"two spaces", "-10  0 10\n", R"(line 1, column 5: expected an integer a[2], found " ")"},
   };
   expectCases(cases, namedIntsOnALine);
 }
@@ -198,13 +220,15 @@ TEST(ValidatorTest, ACountOrARangeThatCannotBeIsTheValidatorsFault) {
       {"negative count", [](Validator& in) { in.readInts(-1, 1, 2); }, "readInts: negative count -1"},
       {"negative count, named", [](Validator& in) { in.readInts(-5, 1, 2, "a"); },
        "readInts: negative count -5"},
-      {"empty range", [](Validator& in) { in.readInts(1, 2, 1); }, "readInt: empty range [2, 1]"},
-      {"empty range, named", [](Validator& in) { in.readInts(1, 2, 1, "a"); }, "readInt: empty range [2, 1]"},
+      {"empty range", [](Validator& in) { in.readInts(1, 2, 1); }, "readInts: empty range [2, 1]"},
+      {"empty range, named", [](Validator& in) { in.readInts(1, 2, 1, "a"); }, "readInts: empty range [2, 1]"},
+      {"empty range of one", [](Validator& in) { in.readInt(5, 1); }, "readInt: empty range [5, 1]"},
+      {"empty range of one, named", [](Validator& in) { in.readInt(5, 1, "n"); }, "readInt: empty range [5, 1]"},
   };
   for (const Fault& f : faults) {
     const Report report = validate("1\n", f.format);
-    EXPECT_EQ(3, report.exitCode) << f.name;
-    EXPECT_EQ(invalid(f.message), report.console) << f.name;
+    EXPECT_EQ(5, report.exitCode) << f.name;
+    EXPECT_EQ(fault(f.message), report.console) << f.name;
   }
 }
 
@@ -256,12 +280,16 @@ TEST(ValidatorTest, RealFormRangeAndDigitsAfterThePoint) {
       {"many digits", "3.14159265358979323846264338327950288419716939937510\n", ""},
       {"tiny", tiny, ""},
       {"exponent", "1e5\n", R"(line 1, column 1: expected a real number, found "1e5")"},
-      {"leading zero", "05.5\n", R"(line 1, column 1: expected a real number, found "05.5")"},
+      {"leading zero", "05.5\n", R"(line 1, column 1: expected a real number, found "05.5" (leading zero))"},
+      {"leading zeros, negative", "-00.5\n", R"(line 1, column 1: expected a real number, found "-00.5" (leading zero))"},
       {"point first", ".5\n", R"(line 1, column 1: expected a real number, found ".5")"},
       {"point last", "5.\n", R"(line 1, column 1: expected a real number, found "5.")"},
-      {"minus zero", "-0\n", R"(line 1, column 1: expected a real number, found "-0")"},
-      {"minus zero point zero", "-0.000\n", R"(line 1, column 1: expected a real number, found "-0.000")"},
-      {"plus", "+1.5\n", R"(line 1, column 1: expected a real number, found "+1.5")"},
+      {"minus zero", "-0\n", R"(line 1, column 1: expected a real number, found "-0" (negative zero))"},
+      {"minus zero point zero", "-0.000\n",
+       R"(line 1, column 1: expected a real number, found "-0.000" (negative zero))"},
+      {"plus", "+1.5\n", R"(line 1, column 1: expected a real number, found "+1.5" (plus sign))"},
+      {"plus and a leading zero", "+01.5\n", R"(line 1, column 1: expected a real number, found "+01.5" (plus sign))"},
+      {"plus and minus", "+-1.5\n", R"(line 1, column 1: expected a real number, found "+-1.5")"},
       {"comma", "1,5\n", R"(line 1, column 1: expected a real number, found "1,5")"},
       {"nan", "nan\n", R"(line 1, column 1: expected a real number, found "nan")"},
       {"nothing", "\n", R"(line 1, column 1: expected a real number, found "\n")"},
@@ -413,7 +441,7 @@ TEST(ValidatorTest, ReadIntsTakesMemoryForTheNumbersReadNotTheCount) {
     in.readEnd();
   });
   EXPECT_EQ(3, report.exitCode);
-  EXPECT_EQ(invalid(R"(line 2, column 6: expected a space, found "\n")"), report.console);
+  EXPECT_EQ(invalid("too few integers on line 2: expected 1000000000, found 3"), report.console);
 }
 #endif
 
@@ -448,11 +476,12 @@ TEST(ValidatorTest, FailEndsTheRunWithTheTextAlone) {
 
 TEST(ValidatorTest, FaultsOfTheValidatorAndTheSystem) {
   const Report range = validate("5\n", [](Validator& in) { in.readInt(5, 1); });
-  EXPECT_EQ(invalid("readInt: empty range [5, 1]"), range.console);
+  EXPECT_EQ(5, range.exitCode);
+  EXPECT_EQ(fault("readInt: empty range [5, 1]"), range.console);
   const Report reals = validate("5\n", [](Validator& in) { in.readReal(1, 0); });
-  EXPECT_EQ(invalid("readReal: empty range [1, 0]"), reals.console);
+  EXPECT_EQ(fault("readReal: empty range [1, 0]"), reals.console);
   const Report decimals = validate("5\n", [](Validator& in) { in.readReal(0, 9, 3, 2); });
-  EXPECT_EQ(invalid("readReal: empty range of digits after the point [3, 2]"), decimals.console);
+  EXPECT_EQ(fault("readReal: empty range of digits after the point [3, 2]"), decimals.console);
 
   fake::FakePlatform fake;
   fake.setStandardInput("1 2\n3 4\n");
@@ -464,8 +493,8 @@ TEST(ValidatorTest, FaultsOfTheValidatorAndTheSystem) {
     in.readLineEnd();
     in.readEnd();
   });
-  EXPECT_EQ(3, outcome.exitCode);
-  EXPECT_EQ(invalid("Read error on standard input"), outcome.console);
+  EXPECT_EQ(5, outcome.exitCode);
+  EXPECT_EQ(fault("Read error on standard input"), outcome.console);
   EXPECT_EQ("", outcome.protocolErrors);
 }
 
@@ -480,8 +509,8 @@ TEST(ValidatorTest, StandardInputThatCannotBeReadEndsTheRunAtOnce) {
     const fake::Outcome outcome = fake::runToExit(fake, [] {
       startValidatorOnPlatform().readEnd();
     });
-    EXPECT_EQ(3, outcome.exitCode);
-    EXPECT_EQ(invalid("Cannot read the test from standard input"), outcome.console);
+    EXPECT_EQ(5, outcome.exitCode);
+    EXPECT_EQ(fault("Cannot read the test from standard input"), outcome.console);
   }
 }
 

@@ -30,7 +30,9 @@ void reportFault(const Text255& message) {
   system.writeConsole("FAIL ");
   system.setConsoleColor(platform::ConsoleColor::Normal);
   Text255 shown = message;
+  system.setConsoleColor(platform::ConsoleColor::Normal);
   system.writeConsole(shown.append(std::string_view(" ")).view());
+  system.setConsoleColor(platform::ConsoleColor::Normal);
   system.writeConsoleLineEnd();
   platform::exitProcess(JudgeErrorExit);
 }

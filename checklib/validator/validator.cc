@@ -66,7 +66,10 @@ Text255 inParentheses(std::string_view reason) {
 std::string_view realReason(std::string_view word) {
   constexpr tokens::RealSyntax WithLeadingZeros{false, true, false};
   constexpr tokens::RealSyntax WithNegativeZero{false, false, true};
-  if (word.starts_with('+') && tokens::scanReal(word.substr(1), tokens::StrictReals).valid) return "plus sign";
+  constexpr tokens::RealSyntax WithBoth{false, true, true};
+  // The sign first, as for integers: "+01.5" is a plus sign.
+  if (word.starts_with('+') && !word.starts_with("+-") && tokens::scanReal(word.substr(1), WithBoth).valid)
+    return "plus sign";
   if (tokens::scanReal(word, WithLeadingZeros).valid) return "leading zero";
   if (tokens::scanReal(word, WithNegativeZero).valid) return "negative zero";
   return {};
