@@ -35,7 +35,7 @@ TEST(KattisValidatorTest, EachEndOfARun) {
       {"the validator's own rejection", "7\n", [](Validator& in) { in.fail("graph is not connected"); }, 43,
        "<utf8>graph is not connected\n"},
       {"the validator's fault", "7\n", [](Validator& in) { in.readInt(10, 1); }, 1,
-       "<utf8>readInt: empty range [10, 1]\n"},
+       "<utf8>validator error: readInt: empty range [10, 1]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
