@@ -42,9 +42,10 @@ enum class ResultCode : int {
 enum class StreamRole : int { Input = 0, Output = 1, Answer = 2 };
 
 namespace detail {
-// Never defined, and not constexpr: a CharSet pattern that reaches it does
-// not compile, and the compiler's error names it.
-void charSetPatternIsEmptyOrHasARangeBackwards();
+// Never defined, and not constexpr: a CharSet pattern with a range
+// backwards reaches it and does not compile, and the compiler's error names
+// it.
+void charSetPatternHasARangeBackwards();
 }  // namespace detail
 
 // A set of byte values.
@@ -62,13 +63,13 @@ class CharSet {
   // no text passes for a set by mistake.
   template <std::size_t N>
   consteval explicit CharSet(const char (&pattern)[N]) {
+    static_assert(N > 1, "CharSet: an empty pattern names no byte");
     constexpr std::size_t Length = N - 1;  // without the terminating NUL
-    if (Length == 0) detail::charSetPatternIsEmptyOrHasARangeBackwards();
     for (std::size_t i = 0; i < Length; ++i) {
       const auto first = static_cast<std::uint8_t>(pattern[i]);
       if (i + 2 < Length && pattern[i + 1] == '-') {
         const auto last = static_cast<std::uint8_t>(pattern[i + 2]);
-        if (last < first) detail::charSetPatternIsEmptyOrHasARangeBackwards();
+        if (last < first) detail::charSetPatternHasARangeBackwards();
         for (unsigned b = first; b <= last; ++b) add(static_cast<std::uint8_t>(b));
         i += 2;
         continue;

@@ -355,6 +355,199 @@ TEST(ValidatorTest, WordsAreRunsOfPrintableBytesUpToTheLimit) {
   });
 }
 
+TEST(ValidatorTest, AWordOfACharSetNamesTheFirstByteOutsideIt) {
+  const Case cases[] = {
+      {"letters and digits", "ab_9\n", ""},
+      {"a byte outside", "ab#c\n", R"(line 1, column 3: "#" is not allowed in word "ab#c")"},
+      {"the first byte", "Abc\n", R"(line 1, column 1: "A" is not allowed in word "Abc")"},
+      {"the last byte", "abc-\n", R"(line 1, column 4: "-" is not allowed in word "abc-")"},
+      {"a quote", "a\"b\n", R"(line 1, column 2: "\"" is not allowed in word "a\"b")"},
+      {"too long first", "abcdef#\n", "line 1, column 1: word longer than 5 bytes"},
+      {"empty", "\n", R"(line 1, column 1: expected a word, found "\n")"},
+  };
+  expectCases(cases, [](Validator& in) {
+    in.readWord(5, CharSet("a-z0-9_"));
+    in.readLineEnd();
+    in.readEnd();
+  });
+  const Case named[] = {
+      {"valid", "x1 y\n", ""},
+      {"outside", "x1 Y\n", R"(line 1, column 4: "Y" is not allowed in second = "Y")"},
+      {"too long", "x1 yyyyyy\n", "line 1, column 4: second is longer than 5 bytes"},
+      {"missing", "x1 \n", R"(line 1, column 4: expected a word second, found "\n")"},
+      {"at the end of data", "x1\n", R"(line 1, column 3: expected a space, found "\n")"},
+  };
+  expectCases(named, [](Validator& in) {
+    in.readWord(5, "first");
+    in.readSpace();
+    in.readWord(5, CharSet("a-z"), "second");
+    in.readLineEnd();
+    in.readEnd();
+  });
+}
+
+TEST(ValidatorTest, ReadLineTakesTheLineAndItsLineEnd) {
+  const Case cases[] = {
+      {"a line", "Hello, world!\n5\n", ""},
+      {"an empty line", "\n5\n", ""},
+      {"the limit", "abcdefghijklmnopqrst\n5\n", ""},
+      {"too long", "abcdefghijklmnopqrstu\n5\n", "line 1, column 1: line longer than 20 bytes"},
+      {"a tab", "a\tb\n5\n", R"(line 1, column 2: "\t" is not allowed in line "a\tb")"},
+      {"a CR", "ab\r\n5\n", R"(line 1, column 3: "\r" is not allowed in line "ab\r")"},
+      {"a NUL", std::string_view("a\0\n5\n", 5), R"(line 1, column 2: "\x00" is not allowed in line "a\x00")"},
+      {"a high byte", "caf\xC3\xA9\n5\n", R"(line 1, column 4: "\xC3" is not allowed in line "caf\xC3\xA9")"},
+      {"no line end", "abc", "line 1, column 4: expected a line end, found the end of data"},
+      {"nothing", "", "line 1, column 1: expected a line end, found the end of data"},
+  };
+  expectCases(cases, [](Validator& in) {
+    in.readLine(20);
+    in.readInt(5, 5);
+    in.readLineEnd();
+    in.readEnd();
+  });
+  const Case named[] = {
+      {"valid", "ab ba\n", ""},
+      {"outside", "ab-ba\n", R"(line 1, column 3: "-" is not allowed in title = "ab-ba")"},
+      {"too long", "ab ba ab\n", "line 1, column 1: title is longer than 5 bytes"},
+  };
+  expectCases(named, [](Validator& in) {
+    in.readLine(5, CharSet("a-z "), "title");
+    in.readEnd();
+  });
+}
+
+// The line comes back whole wherever the buffer's edge falls, its LF too.
+TEST(ValidatorTest, LinesAtTheBufferEdges) {
+  static std::string line;
+  for (std::size_t length : {std::size_t{65534}, std::size_t{65535}, std::size_t{65536}, std::size_t{100000}}) {
+    line = std::string(length, 'x');
+    line[length / 2] = ' ';
+    for (std::size_t chunk : {std::size_t{65536}, std::size_t{4096}}) {
+      SCOPED_TRACE("line of " + std::to_string(length) + ", chunk " + std::to_string(chunk));
+      const Report report = validate(line + "\nabc\n", [](Validator& in) {
+        if (in.readLine(200000) != line) in.fail("the line changed");
+        if (in.line() != 2 || in.column() != 1) in.fail("wrong position");
+        if (in.readLine(3, CharSet("a-c")) != "abc") in.fail("the second line changed");
+        in.readEnd();
+      }, chunk);
+      EXPECT_EQ(valid(), report.console);
+    }
+  }
+}
+
+TEST(ValidatorTest, NamedReadsNameTheirValue) {
+  const Case cases[] = {
+      {"valid", "5 0.5\n", ""},
+      {"integer out of range", "0 0.5\n", "line 1, column 1: n = 0 is out of range [1, 10]"},
+      {"integer beyond int64", "-99999999999999999999 0.5\n",
+       "line 1, column 1: n = -99999999999999999999 is out of range [1, 10]"},
+      {"integer malformed", "5x 0.5\n", R"(line 1, column 1: expected an integer n, found "5x")"},
+      {"integer with a reason", "05 0.5\n", R"(line 1, column 1: expected an integer n, found "05" (leading zero))"},
+      {"no integer", " 0.5\n", R"(line 1, column 1: expected an integer n, found " ")"},
+      {"real out of range", "5 1.5\n", "line 1, column 3: p = 1.5 is out of range [0, 1]"},
+      {"real malformed", "5 .5\n", R"(line 1, column 3: expected a real number p, found ".5")"},
+      {"real with a reason", "5 -0.0\n", R"(line 1, column 3: expected a real number p, found "-0.0" (negative zero))"},
+      {"real at the end of data", "5 ", "line 1, column 3: expected a real number p, found the end of data"},
+  };
+  expectCases(cases, [](Validator& in) {
+    in.readInt(1, 10, "n");
+    in.readSpace();
+    in.readReal(0, 1, "p");
+    in.readLineEnd();
+    in.readEnd();
+  });
+  const Case decimals[] = {
+      {"valid", "0.25\n", ""},
+      {"out of range", "1.25\n", "line 1, column 1: p = 1.25 is out of range [0, 1]"},
+  };
+  expectCases(decimals, [](Validator& in) {
+    in.readReal(0, 1, 2, 2, "p");
+    in.readLineEnd();
+    in.readEnd();
+  });
+}
+
+// A test that ends just after a line end ends after that line, not on the
+// next one.
+TEST(ValidatorTest, TheEndOfDataIsAfterTheLastLine) {
+  const Case cases[] = {
+      {"two lines", "5\n6\n", ""},
+      {"one line", "5\n", "after line 1: expected an integer, found the end of data"},
+      {"within the line", "5\n6", "line 2, column 2: expected a line end, found the end of data"},
+      {"empty", "", "line 1, column 1: expected an integer, found the end of data"},
+      {"a blank line", "5\n\n", R"(line 2, column 1: expected an integer, found "\n")"},
+  };
+  expectCases(cases, [](Validator& in) {
+    in.readInt(0, 9);
+    in.readLineEnd();
+    in.readInt(0, 9);
+    in.readLineEnd();
+    in.readEnd();
+  });
+  const Case separators[] = {
+      {"a space after one line", "5\n", "after line 1: expected a space, found the end of data"},
+      {"a space after two lines", "5\n\n", R"(line 2, column 1: expected a space, found "\n")"},
+  };
+  expectCases(separators, [](Validator& in) {
+    in.readInt(0, 9);
+    in.readLineEnd();
+    in.readSpace();
+    in.readEnd();
+  });
+}
+
+TEST(ValidatorTest, EnsureFailsWithItsMessageOnlyWhenTheConditionFails) {
+  const Case cases[] = {
+      {"even", "4\n", ""},
+      {"odd", "5\n", "5 is odd"},
+  };
+  expectCases(cases, [](Validator& in) {
+    const std::int64_t n = in.readInt(0, 9);
+    in.ensure(n % 2 == 0, text(n, " is odd"));
+    in.ensure(true, "never");
+    in.readLineEnd();
+    in.readEnd();
+  });
+}
+
+TEST(ValidatorTest, QuotedShowsAWordAsTheMessagesDo) {
+  struct Quote {
+    std::string_view word;
+    std::string_view shown;
+  };
+  const Quote quotes[] = {
+      {"abc", R"("abc")"},
+      {"a\"b\\", R"("a\"b\\")"},
+      {"\t\n\r\x01\xFF", R"("\t\n\r\x01\xFF")"},
+      {"", R"("")"},
+      {"123456789012345678901234567890123", R"("12345678901234567890123456789012"...)"},
+  };
+  for (const Quote& q : quotes) EXPECT_EQ(q.shown, Validator::quoted(q.word).view()) << q.word;
+}
+
+TEST(ValidatorTest, ACharSetHoldsTheBytesItsPatternNames) {
+  struct Pattern {
+    CharSet set;
+    std::string_view in;
+    std::string_view out;
+  };
+  const Pattern patterns[] = {
+      {CharSet("a-z"), "amz", "`{A"},
+      {CharSet("a-z0-9_"), "a9_0z", "-A:/"},
+      {CharSet("-a"), "-a", "b"},
+      {CharSet("a-"), "a-", "b"},
+      {CharSet("+--"), "+,-", "*."},
+      {CharSet("x"), "x", "wy"},
+      {CharSet("a-a"), "a", "b"},
+      {Validator::Printable, " ~A", "\t\x7F\x1F\x80"},
+      {CharSet("a-c") | CharSet("x-z"), "abcxyz", "dw"},
+  };
+  for (const Pattern& p : patterns) {
+    for (char c : p.in) EXPECT_TRUE(p.set.contains(static_cast<std::uint8_t>(c))) << p.in << ": " << c;
+    for (char c : p.out) EXPECT_FALSE(p.set.contains(static_cast<std::uint8_t>(c))) << p.in << ": " << c;
+  }
+}
+
 // Words that end just before, at and after the edge of the reader's 64 KiB
 // buffer, and one that holds it whole: each comes back whole.
 TEST(ValidatorTest, WordsAtTheBufferEdges) {
