@@ -146,6 +146,25 @@ class Plain {
     at_ += word.size();
     journal.append("W").append(word).append(";");
   }
+  void readLine(std::size_t maxLength) {
+    const std::size_t start = at_;
+    std::size_t end = start;
+    while (end < test_.size() && test_[end] != '\n') ++end;
+    const std::string_view line = test_.substr(start, end - start);
+    if (line.size() > maxLength) return invalid(start, "line longer than " + std::to_string(maxLength) + " bytes");
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto byte = static_cast<std::uint8_t>(line[i]);
+      if (byte >= 0x20 && byte <= 0x7E) continue;
+      std::string quoted = "\"";
+      for (char c : line.substr(0, 32)) quoted += shown(static_cast<std::uint8_t>(c));
+      quoted += "\"";
+      if (line.size() > 32) quoted += "...";
+      return invalid(start + i, "\"" + shown(byte) + "\" is not allowed in line " + quoted);
+    }
+    at_ = end;
+    readSeparator('\n');
+    if (!ended_) journal.append("L").append(line).append(";");
+  }
   void readSeparator(char separator) {
     if (separator == ' ' && owed_ != 0 && (at_ == test_.size() || test_[at_] == '\n')) return tooFew();
     if (at_ < test_.size() && test_[at_] == separator) {
@@ -286,7 +305,15 @@ void body() {
       case 1: *journal += "I" + std::to_string(in.readInt(a.min, a.max)) + ";"; break;
       case 2: in.readSpace(); break;
       case 3: in.readLineEnd(); break;
-      case 4: *journal += "W" + std::string(in.readWord(a.length)) + ";"; break;
+      case 4: {
+        // A high parameter reads a line instead of a word.
+        if (static_cast<std::uint8_t>(ops[i + 1]) >= 0x80) {
+          *journal += "L" + std::string(in.readLine(a.length)) + ";";
+        } else {
+          *journal += "W" + std::string(in.readWord(a.length)) + ";";
+        }
+        break;
+      }
       case 5: {
         const double value = in.readReal(-1e9, 1e9, a.minDecimals, a.maxDecimals);
         static_cast<void>(value);
@@ -338,7 +365,13 @@ Trace readPlainly(const Script& s) {
       case 1: in.readInt(a.min, a.max); break;
       case 2: in.readSeparator(' '); break;
       case 3: in.readSeparator('\n'); break;
-      case 4: in.readWord(a.length); break;
+      case 4:
+        if (static_cast<std::uint8_t>(ops[i + 1]) >= 0x80) {
+          in.readLine(a.length);
+        } else {
+          in.readWord(a.length);
+        }
+        break;
       case 5: in.readReal(-1e9, 1e9, a.minDecimals, a.maxDecimals); break;
       case 6: in.readInts(a.length % 5, -1000, 1000); break;
       default: in.readEnd();
