@@ -196,11 +196,11 @@ class InputStream {
   //                    them; with a name, "line L: n = W is out of range
   //                    [min, max]"
   //   over the limit   presentation error "line L: word longer than N bytes"
-  // where L is the word's line (lastLine()). A quoted word shows a control byte, a backslash, and a
-  // byte that is a blank of another kind (0xFF in code page 866; no-break
-  // and other Unicode spaces, C1 controls and invalid bytes in UTF-8) as
-  // \xHH and \\, so that nothing in it reads as a blank. A range with
-  // min > max is the checker's fault: a Fail.
+  // where L is the word's line (lastLine()). A quoted word shows a control
+  // byte, a backslash, and a byte that is a blank of another kind (0xFF in
+  // code page 866; no-break and other Unicode spaces, C1 controls and
+  // invalid bytes in UTF-8) as \xHH and \\, so that nothing in it reads as
+  // a blank. A range with min > max is the checker's fault: a Fail.
   //
   // The word, up to MaxWordLength bytes, valid until the next call on this
   // stream. Memory beyond the read buffer is taken only while a word that

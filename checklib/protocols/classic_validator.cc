@@ -14,6 +14,13 @@ namespace {
 
 constexpr int JudgeErrorExit = 5;
 
+void showColored(platform::ConsoleColor color, std::string_view text) {
+  platform::Platform& system = platform::platform();
+  system.setConsoleColor(color);
+  system.writeConsole(text);
+  system.setConsoleColor(platform::ConsoleColor::Normal);
+}
+
 }  // namespace
 
 void setUpConsoleAndFlags() {}
@@ -23,17 +30,12 @@ void reportValid(const Text255& comment) { finish(ResultCode::Ok, comment); }
 void reportInvalid(const Text255& message) { finish(ResultCode::Fail, message); }
 
 void reportFault(const Text255& message) {
-  // The line a Fail writes, tone and colours as finish() gives them.
-  platform::Platform& system = platform::platform();
-  system.soundTone();
-  system.setConsoleColor(platform::ConsoleColor::LightRed);
-  system.writeConsole("FAIL ");
-  system.setConsoleColor(platform::ConsoleColor::Normal);
+  // The console line of a Fail, tone and colours as finish() writes it.
+  platform::platform().soundTone();
+  showColored(platform::ConsoleColor::LightRed, "FAIL ");
   Text255 shown = message;
-  system.setConsoleColor(platform::ConsoleColor::Normal);
-  system.writeConsole(shown.append(std::string_view(" ")).view());
-  system.setConsoleColor(platform::ConsoleColor::Normal);
-  system.writeConsoleLineEnd();
+  showColored(platform::ConsoleColor::Normal, shown.append(std::string_view(" ")).view());
+  platform::platform().writeConsoleLineEnd();
   platform::exitProcess(JudgeErrorExit);
 }
 
