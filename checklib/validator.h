@@ -65,9 +65,9 @@ class Validator {
   // fast one.
   std::int64_t readInt(std::int64_t min, std::int64_t max, std::string_view name);
   // `count` integers as readInt takes them, one space between each two;
-  // nothing before the first or after the last. A line end or the end of
-  // data where a space or an integer is due is "too few integers on line L:
-  // expected N, found K". The messages of a named one say which, counted
+  // nothing before the first or after the last. A line end, or the end of
+  // data within the line, where a space or an integer is due is "too few
+  // integers on line L: expected N, found K". The messages of a named one say which, counted
   // from 1: "a[17] = W is out of range [min, max]" is the vector's 17th. A
   // negative count or an empty range (with a count above 0) is the
   // validator's fault.
@@ -193,8 +193,8 @@ class Validator {
   };
   // The integer's name in a message: "n", "a[3]", or empty.
   Text255 integerName() const;
-  // Whether the next byte is a line end or the end of data, where readInts
-  // still owes integers: "too few integers".
+  // Whether the next byte is a line end, or the end of data within a line,
+  // where readInts still owes integers: "too few integers".
   bool tooFewHere();
   [[noreturn]] void tooFewIntegers() const;
   // Ends the run as invalid with "line L, column C: " and `what`, for a

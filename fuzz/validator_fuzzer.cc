@@ -89,7 +89,7 @@ class Plain {
     const std::string_view word = wordAt(start);
     std::int64_t value = 0;
     if (!integer(word, value)) {
-      if (word.empty() && owed_ != 0 && (start == test_.size() || test_[start] == '\n')) return tooFew();
+      if (word.empty() && owesHere(start)) return tooFew();
       const std::string reason = integerReason(word);
       if (reason == "beyond") return outOfRange(start, word, min, max);
       return invalid(start, "expected an integer, found " + found(start) + (reason.empty() ? "" : " (" + reason + ")"));
@@ -166,7 +166,7 @@ class Plain {
     if (!ended_) journal.append("L").append(line).append(";");
   }
   void readSeparator(char separator) {
-    if (separator == ' ' && owed_ != 0 && (at_ == test_.size() || test_[at_] == '\n')) return tooFew();
+    if (separator == ' ' && owesHere(at_)) return tooFew();
     if (at_ < test_.size() && test_[at_] == separator) {
       ++at_;
       if (separator == '\n') {
@@ -262,6 +262,10 @@ class Plain {
   void outOfRange(std::size_t start, std::string_view word, std::int64_t min, std::int64_t max) {
     const std::string shown = word.size() > 32 ? std::string(word.substr(0, 32)) + "..." : std::string(word);
     invalid(start, "integer " + shown + " is out of range [" + std::to_string(min) + ", " + std::to_string(max) + "]");
+  }
+  // In readInts, a line end, or the end of data within a line.
+  bool owesHere(std::size_t at) const {
+    return owed_ != 0 && (at == test_.size() ? at != lineStart_ : test_[at] == '\n');
   }
   void tooFew() {
     end("too few integers on line " + std::to_string(line_) + ": expected " + std::to_string(owed_) + ", found " +

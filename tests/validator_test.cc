@@ -171,6 +171,7 @@ TEST(ValidatorTest, ReadIntsTakesNumbersSeparatedBySingleSpaces) {
       {"one and a space", "-10 \n", "too few integers on line 1: expected 3, found 1"},
       {"none", "\n", "too few integers on line 1: expected 3, found 0"},
       {"two at the end of data", "-10 0", "too few integers on line 1: expected 3, found 2"},
+      {"no line at the end of data", "", "line 1, column 1: expected an integer, found the end of data"},
       {"a tab", "-10\t0 10\n", R"(line 1, column 4: expected a space, found "\t")"},
       {"four", "-10 0 10 1\n", R"(line 1, column 9: expected a line end, found " ")"},
       {"leading space", " -10 0 10\n", R"(line 1, column 1: expected an integer, found " ")"},
@@ -492,6 +493,19 @@ TEST(ValidatorTest, TheEndOfDataIsAfterTheLastLine) {
     in.readInt(0, 9);
     in.readLineEnd();
     in.readSpace();
+    in.readEnd();
+  });
+  // No line of the integers at all: not too few on a line, but none after.
+  const Case ints[] = {
+      {"the line", "3\n1 2 3\n", ""},
+      {"no line", "3\n", "after line 1: expected an integer a[1], found the end of data"},
+      {"a short line", "3\n1 2", "too few integers on line 2: expected 3, found 2"},
+  };
+  expectCases(ints, [](Validator& in) {
+    in.readInt(3, 3);
+    in.readLineEnd();
+    in.readInts(3, 1, 3, "a");
+    in.readLineEnd();
     in.readEnd();
   });
 }

@@ -157,7 +157,10 @@ Text255 Validator::integerName() const {
 }
 
 bool Validator::tooFewHere() {
-  return reading_.count != 0 && (atEndOfData() || *source_.buffered() == '\n');
+  if (reading_.count == 0) return false;
+  // At the end of data a line that has not begun holds no integers: that is
+  // an integer expected after the line before.
+  return atEndOfData() ? column() != 1 : *source_.buffered() == '\n';
 }
 
 void Validator::tooFewIntegers() const {
