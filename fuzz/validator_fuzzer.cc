@@ -159,7 +159,11 @@ class Plain {
       for (char c : line.substr(0, 32)) quoted += shown(static_cast<std::uint8_t>(c));
       quoted += "\"";
       if (line.size() > 32) quoted += "...";
-      return invalid(start + i, "\"" + shown(byte) + "\" is not allowed in line " + quoted);
+      // Appended piece by piece: GCC 12 at -O3 sees a false overlap in a
+      // chain of + on a temporary.
+      std::string what = "\"";
+      what.append(shown(byte)).append("\" is not allowed in line ").append(quoted);
+      return invalid(start + i, what);
     }
     at_ = end;
     readSeparator('\n');
