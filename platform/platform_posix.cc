@@ -180,7 +180,8 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     }
     // A new file, or an empty one, is written as it is: nothing to truncate.
     const bool truncatable = S_ISREG(st.st_mode) && st.st_size != 0;
-    opened = {identityOf(st), truncatable, S_ISREG(st.st_mode), truncatable && entryOnly};
+    opened = {identityOf(st), truncatable, S_ISREG(st.st_mode), truncatable && entryOnly,
+              static_cast<std::uint64_t>(st.st_size)};
     file = fd;
     return IoStatus::Ok;
   }
@@ -218,8 +219,8 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
       // for files rewritten in place), which a judge's reused feedback file
       // would pay every run. Any other is emptied now: it may be written
       // for as long as the run lasts, and never closed.
-      if (opened.wholeEntry && fd >= 0 && static_cast<std::size_t>(fd) < cutAtClose_.size()) {
-        cutAtClose_[static_cast<std::size_t>(fd)] = true;
+      if (opened.wholeEntry && fd >= 0 && static_cast<std::size_t>(fd) < pendingCuts_.size()) {
+        pendingCuts_[static_cast<std::size_t>(fd)] = {opened.heldBytes, 0};
       } else {
         emptied = ftruncate(fd, 0) == 0;
       }
@@ -228,7 +229,12 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   }
 
   IoStatus writeBytes(FileHandle file, std::string_view bytes) override {
-    return writeAll(descriptor(file), bytes) ? IoStatus::Ok : IoStatus::Error;
+    const int fd = descriptor(file);
+    const bool written = writeAll(fd, bytes);
+    if (PendingCut* cut = pendingCut(fd); cut != nullptr && cut->written != UnknownLength) {
+      cut->written = written ? cut->written + bytes.size() : UnknownLength;
+    }
+    return written ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus writeStandardOutput(std::string_view bytes) override {
@@ -260,10 +266,14 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   IoStatus closeWritten(FileHandle file) override {
     const int fd = descriptor(file);
     bool cut = true;
-    if (fd >= 0 && static_cast<std::size_t>(fd) < cutAtClose_.size() && cutAtClose_[static_cast<std::size_t>(fd)]) {
-      cutAtClose_[static_cast<std::size_t>(fd)] = false;
-      const off_t written = lseek(fd, 0, SEEK_CUR);
-      cut = written >= 0 && ftruncate(fd, written) == 0;
+    if (PendingCut* pending = pendingCut(fd)) {
+      // Where a write failed, the file's offset says how far it got.
+      const off_t written = pending->written == UnknownLength ? lseek(fd, 0, SEEK_CUR)
+                                                              : static_cast<off_t>(pending->written);
+      if (written < 0 || static_cast<std::uint64_t>(written) < pending->held) {
+        cut = written >= 0 && ftruncate(fd, written) == 0;
+      }
+      *pending = {};
     }
     // Linux releases the descriptor even when close reports an error, so it
     // is never retried.
@@ -472,10 +482,21 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   int consoleFd_ = ConsoleFd;
   bool consoleIsTerminal_ = false;
   bool utf8_ = false;
-  // The descriptors (below 256; others are emptied when writing starts) of
-  // files written whole that held bytes: cut at their close to what was
-  // written.
-  std::array<bool, 256> cutAtClose_{};
+  // Of a file written whole that held bytes: what it held and what this run
+  // wrote; it is cut at its close if it wrote less.
+  struct PendingCut {
+    std::uint64_t held = 0;  // 0: no cut pending
+    std::uint64_t written = 0;
+  };
+  static constexpr std::uint64_t UnknownLength = ~std::uint64_t{0};
+  PendingCut* pendingCut(int fd) {
+    if (fd < 0 || static_cast<std::size_t>(fd) >= pendingCuts_.size()) return nullptr;
+    PendingCut& cut = pendingCuts_[static_cast<std::size_t>(fd)];
+    return cut.held != 0 ? &cut : nullptr;
+  }
+  // By descriptor, below 256; a file on any other is emptied when writing
+  // starts.
+  std::array<PendingCut, 256> pendingCuts_{};
   std::size_t consoleSize_ = 0;
   std::array<char, 4096> console_{};
 };

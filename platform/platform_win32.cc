@@ -310,7 +310,7 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     }
     // An empty file is written as it is, without a truncation.
     const bool empty = disk && info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
-    if (disk) opened = {identityOf(info), !empty, true, false};
+    if (disk) opened = {identityOf(info), !empty, true, false, 0};
     file = fromHandle(handle);
     return IoStatus::Ok;
   }

@@ -42,6 +42,8 @@ struct OpenedForWriting {
   // Truncatable, and opened as CreateRule::RegularEntryOnly: written whole
   // and closed at once, so it may be cut at its close instead.
   bool wholeEntry = false;
+  // The bytes such a file held: more bytes written leave nothing to cut.
+  std::uint64_t heldBytes = 0;
 };
 
 // The file calls of Platform, over these of `System` (its own class, which
