@@ -49,6 +49,9 @@ class Child {
   // Waits for the exit until `deadline` (monotonic seconds); true once reaped.
   bool waitUntil(double deadline);
   void killGroup() const;
+  // The CPU time the running child has used so far; 0 if the system will
+  // not say.
+  double cpuSoFar() const;
   bool reaped() const { return reaped_; }
   const Exit& exit() const { return exit_; }
 

@@ -156,6 +156,13 @@ bool Child::waitUntil(double deadline) {
   return true;
 }
 
+double Child::cpuSoFar() const {
+  clockid_t clock{};
+  timespec used{};
+  if (pid_ <= 0 || reaped_ || clock_getcpuclockid(pid_, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
 void Child::killGroup() const {
   if (pid_ > 0 && !reaped_) kill(-pid_, SIGKILL);
 }

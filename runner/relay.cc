@@ -4,6 +4,7 @@
 // make it: one program sees the other's output end only once that program
 // has exited and its output has been passed on whole, so the one that
 // exits first is the one that decided.
+#include <algorithm>
 #include <string>
 
 #include "runner/process.h"
@@ -32,8 +33,8 @@ struct Channel {
 
 class Relay {
  public:
-  Relay(Child& solution, Child& interactor, std::string& transcript)
-      : solution_(solution), interactor_(interactor), transcript_(transcript) {
+  Relay(Child& solution, Child& interactor, std::string& transcript, double cpuLimit)
+      : solution_(solution), interactor_(interactor), transcript_(transcript), cpuLimit_(cpuLimit) {
     fromSolution_.mark = '>';
     toSolution_.mark = '<';
   }
@@ -61,6 +62,7 @@ class Relay {
   Child& solution_;
   Child& interactor_;
   std::string& transcript_;
+  const double cpuLimit_;
   Channel fromSolution_, toSolution_;
 };
 
@@ -133,6 +135,7 @@ template <typename Accepted>
 void Relay::run(double solutionDeadline, Accepted acceptedNow) {
   const double interactorDeadline = solutionDeadline + InteractorExtraWall;
   double graceDeadline = 0;
+  double nextCpuCheck = now() + CpuWatchInterval;
   bool solutionDone = false, interactorDone = false;
   while (!solutionDone || !interactorDone) {
     std::vector<Watch> watches;
@@ -150,6 +153,7 @@ void Relay::run(double solutionDeadline, Accepted acceptedNow) {
     double deadline = interactorDone ? solutionDeadline : std::min(solutionDeadline, interactorDeadline);
     if (graceDeadline > 0) deadline = std::min(deadline, graceDeadline);
     if (solutionDone) deadline = interactorDeadline;
+    if (!solutionDone) deadline = std::min(deadline, nextCpuCheck);
     waitForAny(watches, deadline);
     const auto ready = [&watches](std::size_t at) { return at != None && watches[at].ready; };
     pump(fromSolution_, ready(solOut) || ready(intIn));
@@ -192,6 +196,9 @@ void Relay::run(double solutionDeadline, Accepted acceptedNow) {
     } else if (!solutionDone && time >= solutionDeadline) {
       solution_.killGroup();
       wallKilled = true;
+    } else if (!solutionDone && time >= nextCpuCheck) {
+      nextCpuCheck = time + CpuWatchInterval;
+      if (solution_.cpuSoFar() > cpuLimit_) solution_.killGroup();
     }
     if (!interactorDone && time >= interactorDeadline) {
       interactor_.killGroup();
@@ -287,7 +294,7 @@ bool runPass(const Options& options, const TestCase& test, const std::string& wo
              std::string& transcript, TestResult& result) {
   Spawn interactorSpawn, solutionSpawn;
   Child interactor, solution;
-  Relay relay(solution, interactor, transcript);
+  Relay relay(solution, interactor, transcript, options.timeLimit);
   solutionSpawn.argv = options.solution;
   solutionSpawn.err = openWrite(work + "/stderr");
   solutionSpawn.limits = {options.timeLimit, options.memoryMib << 20};

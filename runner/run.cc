@@ -1,5 +1,7 @@
 #include "runner/run.h"
 
+#include <algorithm>
+
 #include "runner/compare.h"
 #include "runner/process.h"
 
@@ -78,10 +80,15 @@ void runBatch(const Options& options, const TestCase& test, const std::string& w
     return;
   }
   SolutionRun run;
-  if (!solution.waitUntil(start + options.wall())) {
-    solution.killGroup();
-    solution.waitUntil(now() + 5);
-    run.wallKilled = true;
+  const double wallDeadline = start + options.wall();
+  while (!solution.waitUntil(std::min(wallDeadline, now() + CpuWatchInterval))) {
+    const bool overCpu = solution.cpuSoFar() > options.timeLimit;
+    if (overCpu || now() >= wallDeadline) {
+      solution.killGroup();
+      solution.waitUntil(now() + 5);
+      run.wallKilled = !overCpu;
+      break;
+    }
   }
   run.exit = solution.exit();
   run.wallSeconds = now() - start;

@@ -38,6 +38,11 @@ struct HelperRun {
 HelperRun runHelper(const std::vector<std::string>& argv, const std::string& in, const std::string& out,
                     const std::string& err, double wall);
 
+// How often a running solution's CPU time is looked at, so that one over
+// its limit is stopped then rather than at its wall limit; the rlimit,
+// in whole seconds, is the backstop.
+inline constexpr double CpuWatchInterval = 0.05;
+
 // The interactive part of runTest (relay.cc): fills the result's judgement,
 // times and standard error; `work` is the test's private directory.
 void runInteractive(const Options& options, const TestCase& test, const std::string& work, TestResult& result);

@@ -14,7 +14,11 @@ namespace {
 const std::string Solution = RUNNER_SOLUTION_BINARY;
 const std::string Examples = EXAMPLES_DIR;
 
-Run runJudge(const Sandbox& dir, const std::vector<std::string>& args) {
+// A name for e2e::Run that the body of a TEST, where Run is a method of
+// the test, can use.
+using Outcome = Run;
+
+Outcome runJudge(const Sandbox& dir, const std::vector<std::string>& args) {
   Launch launch;
   launch.program = CHECKLIB_RUN_BINARY;
   launch.args = args;
@@ -74,7 +78,7 @@ TEST(RunnerTest, BatchVerdicts) {
   expectCases(dir, {
       {"copy, tokens", with({}), {Solution, "copy"}, "AC AC AC AC", "3 tokens"},
       {"wrong, tokens", with({}), {Solution, "wrong"}, "WA WA WA WA", "token 1: expected 1, found wrong"},
-      {"slow", with({"--time-limit", "0.2"}), {Solution, "slow"}, "TLE TLE TLE TLE", "over the limit of 0.20 s"},
+      {"slow", with({"--time-limit", "0.2", "--wall-limit", "10"}), {Solution, "slow"}, "TLE TLE TLE TLE", "over the limit of 0.20 s"},
       {"idle", with({"--time-limit", "0.2", "--wall-limit", "0.4"}), {Solution, "idle"}, "TLE TLE TLE TLE",
        "idle: the solution was waiting"},
       {"crash", with({}), {Solution, "crash"}, "RTE RTE RTE RTE", "signal 6 (SIGABRT)"},
@@ -130,12 +134,15 @@ TEST(RunnerTest, InteractiveVerdictsUnderEveryJudge) {
     const std::vector<std::string> options = {"--input", dir.fullPath("t.in"), "--interactor", interactor,
                                               "--protocol", protocol, "--time-limit", "0.3", "--wall-limit", "0.6",
                                               "--memory", "64"};
+    // A wall limit no loaded machine reaches first: the CPU time must end it.
+    std::vector<std::string> slowOptions = options;
+    slowOptions.insert(slowOptions.end(), {"--wall-limit", "10"});
     expectCases(dir, {
         {protocol + " binary search", options, {GUESS_BINARY_SEARCH_BINARY}, "AC AC AC AC", "found in 10 guesses"},
         {protocol + " zero", options, {GUESS_ZERO_BINARY}, "WA WA WA WA", "out of range"},
         {protocol + " no flush", options, {GUESS_NO_FLUSH_BINARY}, "TLE TLE TLE TLE",
          "idle: both programs were waiting"},
-        {protocol + " slow", options, {Solution, "slow"}, "TLE TLE TLE TLE", "over the limit"},
+        {protocol + " slow", slowOptions, {Solution, "slow"}, "TLE TLE TLE TLE", "over the limit"},
         {protocol + " crash", options, {Solution, "crash"}, "RTE RTE RTE RTE", "SIGABRT"},
         {protocol + " hungry", options, {Solution, "hungry"}, "MLE MLE MLE MLE", "at the limit"},
         {protocol + " crash after a reject", options, {Solution, "crash-after-reject"}, "WA WA RTE RTE",
@@ -143,6 +150,145 @@ TEST(RunnerTest, InteractiveVerdictsUnderEveryJudge) {
         {protocol + " write after a reject", options, {Solution, "write-after-reject"}, "WA WA RTE RTE",
          "out of range"},
     });
+  }
+}
+
+
+TEST(RunnerTest, GuessTranscriptIsTheExchange) {
+  Sandbox dir;
+  dir.write("tests/137.in", "137\n");
+  dir.makeDir("transcripts");
+  const Outcome run = runJudge(dir, {"--tests", dir.fullPath("tests"), "--interactor", GUESS_INTERACTOR_KATTIS_BINARY,
+                                 "--protocol", "kattis", "--transcript", dir.fullPath("transcripts"), "--",
+                                 GUESS_BINARY_SEARCH_BINARY});
+  EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+  EXPECT_EQ(">500\n<lower\n>250\n<lower\n>125\n<higher\n>187\n<lower\n>156\n<lower\n>140\n<lower\n>132\n<higher\n"
+            ">136\n<higher\n>138\n<lower\n>137\n<correct\n",
+            dir.read("transcripts/137.interaction").value_or("none"));
+}
+
+// A kattis interactor of two passes in a few lines of shell: each pass
+// sends its number, reads it back and asks for the next pass.
+const char* const PassesInteractor =
+    "#!/bin/sh\n"
+    "n=$(cat \"$1\")\n"
+    "echo \"pass $n\"\n"
+    "read reply\n"
+    "[ \"$reply\" = \"pass $n\" ] || exit 43\n"
+    "[ \"$n\" -lt 2 ] && echo $((n + 1)) > \"$3/nextpass.in\"\n"
+    "echo \"pass $n done\" > \"$3/judgemessage.txt\"\n"
+    "exit 42\n";
+
+TEST(RunnerTest, MultiPassRunsEachPassOnTheInputTheLastOneWrote) {
+  Sandbox dir;
+  dir.write("t/1.in", "1\n");
+  dir.write("passes.sh", PassesInteractor);
+  dir.setMode("passes.sh", 0755);
+  dir.makeDir("transcripts");
+  const std::vector<std::string> options = {"--tests", dir.fullPath("t"), "--interactor", dir.fullPath("passes.sh"),
+                                            "--protocol", "kattis", "--transcript", dir.fullPath("transcripts"),
+                                            "--json"};
+  std::vector<std::string> args = options;
+  args.insert(args.end(), {"--", Solution, "echo"});
+  Outcome run = runJudge(dir, args);
+  EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+  EXPECT_EQ("pass 2 done", commentOf(run.out));
+  EXPECT_EQ("<pass 1\n>pass 1\n---\n<pass 2\n>pass 2\n", dir.read("transcripts/1.interaction").value_or("none"));
+
+  args = options;
+  args.insert(args.end(), {"--passes", "1", "--", Solution, "echo"});
+  run = runJudge(dir, args);
+  EXPECT_EQ(1, run.exitCode) << run.out << run.err;
+  EXPECT_EQ("the interactor asked for more than 1 passes", commentOf(run.out));
+}
+
+// The names column of a table, one name a row.
+std::vector<std::string> names(const std::string& json) {
+  const std::regex name(R"re("name": "([^"]*)")re");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), name); it != std::sregex_iterator(); ++it) {
+    found.push_back(it->str(1));
+  }
+  return found;
+}
+
+TEST(RunnerTest, TestsRunInTheOrderAPersonSortsThem) {
+  Sandbox dir;
+  for (const char* name : {"10", "2", "1", "b", "a2", "a10", "a02"}) dir.write(std::string("t/") + name + ".in", "x\n");
+  dir.write("t/notes.txt", "not a test\n");
+  const Outcome run = runJudge(dir, {"--tests", dir.fullPath("t"), "--json", "--", Solution, "copy"});
+  EXPECT_EQ(0, run.exitCode) << run.err;
+  EXPECT_EQ((std::vector<std::string>{"1", "2", "10", "a02", "a2", "a10", "b"}), names(run.out));
+}
+
+// What varies from run to run (times, memory) taken out of the JSON.
+std::string withoutMeasures(const std::string& json) {
+  static const std::regex measures(R"re("(cpu|wall|memory_mib)": [0-9.]+)re");
+  return std::regex_replace(json, measures, "\"$1\": _");
+}
+
+TEST(RunnerTest, ParallelTestsGiveTheSameTable) {
+  Sandbox dir;
+  for (int i = 1; i <= 200; ++i) {
+    const std::string name = "t/" + std::to_string(i);
+    dir.write(name + ".in", std::to_string(i) + "\n");
+    dir.write(name + ".ans", std::to_string(i % 7 == 0 ? -i : i) + "\n");
+  }
+  const Outcome serial = runJudge(dir, {"--tests", dir.fullPath("t"), "--json", "--jobs", "1", "--", Solution, "copy"});
+  const Outcome parallel = runJudge(dir, {"--tests", dir.fullPath("t"), "--json", "--jobs", "8", "--", Solution, "copy"});
+  EXPECT_EQ(1, serial.exitCode);
+  EXPECT_EQ(1, parallel.exitCode);
+  EXPECT_NE(std::string::npos, serial.out.find("\"summary\": {\"AC\": 172, \"WA\": 28}")) << serial.out;
+  EXPECT_EQ(withoutMeasures(serial.out), withoutMeasures(parallel.out));
+}
+
+TEST(RunnerTest, TableAndSummary) {
+  Sandbox dir;
+  dir.write("t/1.in", "5\n");
+  dir.write("t/1.ans", "5\n");
+  dir.write("t/2.in", "6\n");
+  Outcome run = runJudge(dir, {"--tests", dir.fullPath("t"), "--", Solution, "copy"});
+  EXPECT_EQ(0, run.exitCode);
+  // The times and the memory, which vary, as "_".
+  const std::regex measures(R"re(( +[0-9]+\.[0-9]{2}){2} +[0-9]+\.[0-9])re");
+  EXPECT_EQ("test  verdict     cpu    wall     MiB  comment\n"
+            "1     AC _  1 tokens\n"
+            "2     RUN _\n",
+            std::regex_replace(run.out.substr(0, run.out.rfind("2 tests")), measures, " _"));
+  EXPECT_NE(std::string::npos, run.out.find("2 tests: 1 AC, 1 RUN; slowest ")) << run.out;
+  EXPECT_NE(std::string::npos, run.out.find(" of 2.00 s (")) << run.out;
+
+  run = runJudge(dir, {"--tests", dir.fullPath("t"), "--verbose", "--", Solution, "stderr"});
+  EXPECT_NE(std::string::npos, run.out.find("\n  | a line for the setter\n")) << run.out;
+}
+
+TEST(RunnerTest, BadCallsExitWithTwo) {
+  Sandbox dir;
+  dir.write("t/1.in", "5\n");
+  dir.makeDir("empty");
+  const std::string tests = dir.fullPath("t");
+  struct BadCall {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const BadCall cases[] = {
+      {{"--tests", tests}, "checklib-run: no solution given after --\n"},
+      {{"--tests", tests, "--frobnicate", "1", "--", Solution}, "checklib-run: unknown option --frobnicate\n"},
+      {{"--tests", tests, "--time-limit", "soon", "--", Solution}, "checklib-run: bad value for --time-limit: soon\n"},
+      {{"--tests", tests, "--judge", "pc2", "--", Solution}, "checklib-run: bad value for --judge: pc2\n"},
+      {{"--", Solution}, "checklib-run: give either --tests DIR or --input FILE\n"},
+      {{"--tests", tests, "--", dir.fullPath("missing")},
+       "checklib-run: cannot run " + dir.fullPath("missing") + ": no such executable\n"},
+      {{"--tests", tests, "--checker", "no-such-checker", "--", Solution},
+       "checklib-run: cannot run no-such-checker: no such executable\n"},
+      {{"--tests", dir.fullPath("empty"), "--", Solution}, "checklib-run: no NAME.in in " + dir.fullPath("empty") + "\n"},
+      {{"--tests", dir.fullPath("none"), "--", Solution}, "checklib-run: cannot read the folder " + dir.fullPath("none") + "\n"},
+  };
+  for (const BadCall& c : cases) {
+    const Outcome run = runJudge(dir, c.args);
+    EXPECT_EQ(2, run.exitCode) << c.message;
+    EXPECT_EQ(c.message, run.err.substr(0, run.err.find('\n') + 1));
+    EXPECT_EQ("", run.out) << c.message;
   }
 }
 

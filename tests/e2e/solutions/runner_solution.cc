@@ -36,6 +36,15 @@ void guessZero() {
   std::fflush(stdout);
 }
 
+// Answers each line with itself, flushed.
+void echoLines() {
+  char line[256];
+  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+  }
+}
+
 void readToEnd() {
   while (std::getchar() != EOF) {
   }
@@ -46,6 +55,8 @@ void readToEnd() {
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "copy") copyInput();
+  else if (mode == "echo") echoLines();
+  else if (mode == "stderr") std::fputs("a line for the setter\n", stderr);
   else if (mode == "wrong") std::printf("wrong\n");
   else if (mode == "slow") spin();
   else if (mode == "idle") pause();
