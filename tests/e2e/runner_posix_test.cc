@@ -144,6 +144,10 @@ TEST(RunnerTest, InteractiveVerdictsUnderEveryJudge) {
          "idle: both programs were waiting"},
         {protocol + " slow", slowOptions, {Solution, "slow"}, "TLE TLE TLE TLE", "over the limit"},
         {protocol + " crash", options, {Solution, "crash"}, "RTE RTE RTE RTE", "SIGABRT"},
+        // The end of its output reaches the interactor only once it has
+        // exited, so it is the first to end on every judge.
+        {protocol + " crash after closing its output", options, {Solution, "close-then-crash"}, "RTE RTE RTE RTE",
+         "SIGABRT"},
         {protocol + " hungry", options, {Solution, "hungry"}, "MLE MLE MLE MLE", "at the limit"},
         {protocol + " crash after a reject", options, {Solution, "crash-after-reject"}, "WA WA RTE RTE",
          "out of range"},

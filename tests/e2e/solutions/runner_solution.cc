@@ -61,6 +61,12 @@ int main(int argc, char** argv) {
   else if (mode == "slow") spin();
   else if (mode == "idle") pause();
   else if (mode == "crash") std::abort();
+  else if (mode == "close-then-crash") {
+    // The interactor must not see the end of this output before the crash.
+    std::fclose(stdout);
+    usleep(200000);
+    std::abort();
+  }
   else if (mode == "hungry") eatMemory();
   else if (mode == "crash-after-reject") {
     guessZero();
