@@ -2,6 +2,7 @@
 // tests, batch or interactive, and shows each test's verdict.
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,12 @@ std::string missingProgram(const Options& options) {
     if (!program->empty() && findProgram(*program).empty()) return *program;
   }
   return {};
+}
+
+std::string progressLine(std::size_t done, std::size_t total) {
+  char text[64];
+  std::snprintf(text, sizeof text, "[%zu/%zu] running...", done, total);
+  return text;
 }
 
 bool useColour() {
@@ -100,10 +107,10 @@ int run(int argc, char** argv) {
     if (progress) writeAll(2, "\r\x1b[K");
     if (!options.json) writeAll(1, tableRow(result, options, style));
     if (progress && count < tests.size()) {
-      writeAll(2, "[" + std::to_string(count) + "/" + std::to_string(tests.size()) + "] running...");
+      writeAll(2, progressLine(count, tests.size()));
     }
   };
-  if (progress) writeAll(2, "[0/" + std::to_string(tests.size()) + "] running...");
+  if (progress) writeAll(2, progressLine(0, tests.size()));
   const std::vector<TestResult> results = runAll(options, tests, show);
   writeAll(1, options.json ? json(results, options) : summaryLine(results, options));
   bool allPassed = true;
