@@ -255,7 +255,7 @@ check_interactors() {
     expect_exit "checklib-run: guess with binary_search" 0 "$prefix/bin/checklib-run" --tests "$game/tests" \
       --interactor "$dir/guess_interactor-kattis" --protocol kattis --transcript "$game/transcripts" \
       --judge all -- "$dir/guess_binary_search"
-    [[ $(head -c 5 "$game/transcripts/1.interaction") == $'>500\n' ]] ||
+    [[ $(head -n 1 "$game/transcripts/1.interaction") == '>500' ]] ||
       fail "checklib-run: transcript $(cat "$game/transcripts/1.interaction")"
     expect_exit "checklib-run: guess with linear" 1 "$prefix/bin/checklib-run" --tests "$game/tests" \
       --interactor "$dir/guess_interactor" -- "$dir/guess_linear"

@@ -171,6 +171,17 @@ TEST(RunnerTest, GuessTranscriptIsTheExchange) {
             dir.read("transcripts/137.interaction").value_or("none"));
 }
 
+TEST(RunnerTest, JudgesThatDifferAreNamed) {
+  Sandbox dir;
+  dir.write("t.in", "137\n");
+  const Outcome run = runJudge(dir, {"--input", dir.fullPath("t.in"), "--interactor", GUESS_INTERACTOR_KATTIS_BINARY,
+                                     "--protocol", "kattis", "--judge", "all", "--", Solution, "crash-after-reject"});
+  EXPECT_NE(std::string::npos,
+            run.out.find("\n  warning: wrong answer on Kattis and DOMjudge, run error on CMS and ejudge: the solution "
+                         "crashed after the interactor rejected it (signal 6 (SIGABRT))\n"))
+      << run.out;
+}
+
 // A kattis interactor of two passes in a few lines of shell: each pass
 // sends its number, reads it back and asks for the next pass.
 const char* const PassesInteractor =
