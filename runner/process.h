@@ -75,6 +75,8 @@ bool makePipe(int fds[2]);
 // fewer wake-ups are needed to relay a burst.
 void enlargePipe(int fd);
 void setNonBlocking(int fd);
+// A second descriptor of the same open file, close-on-exec; -1 on failure.
+int duplicate(int fd);
 int openRead(const std::string& path);       // -1 on failure
 int openWrite(const std::string& path);      // created or truncated; -1 on failure
 void closeDescriptor(int& fd);               // and sets it to -1

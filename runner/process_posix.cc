@@ -207,6 +207,8 @@ void enlargePipe(int fd) {
 #endif
 }
 
+int duplicate(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 3); }
+
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 int openRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }

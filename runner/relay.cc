@@ -1,9 +1,12 @@
 // An interactive test: the interactor and the solution, each on a pipe to
-// the runner, which passes every byte on and writes the transcript. The
-// order of their ends is made well defined as problemtools and DOMjudge
-// make it: one program sees the other's output end only once that program
-// has exited and its output has been passed on whole, so the one that
-// exits first is the one that decided.
+// the runner, which passes every byte on and writes the transcript; or,
+// when no transcript is asked for, on pipes to each other, of which the
+// runner holds the other ends. The order of their ends is made well defined
+// as problemtools and DOMjudge make it: one program sees the other's output
+// end only once that program has exited and its output has been passed on
+// whole, so the one that exits first is the one that decided. Both wirings
+// keep that order: the relay by closing a program's input only then, the
+// direct one by holding a copy of each pipe's write end until then.
 #include <algorithm>
 #include <string>
 
@@ -20,7 +23,9 @@ constexpr double RejectGrace = 0.5;
 // The interactor's wall time past the solution's.
 constexpr double InteractorExtraWall = 1;
 
-// One direction of the relay.
+// One direction of the relay. Wired directly, `from` is the runner's copy
+// of the reading end, read (to waste) only once the reader has exited, and
+// `to` its copy of the writing end, closed once the writer has exited.
 struct Channel {
   int from = -1;         // the runner reads here
   int to = -1;           // and writes here
@@ -33,13 +38,20 @@ struct Channel {
 
 class Relay {
  public:
-  Relay(Child& solution, Child& interactor, std::string& transcript, double cpuLimit)
-      : solution_(solution), interactor_(interactor), transcript_(transcript), cpuLimit_(cpuLimit) {
+  Relay(Child& solution, Child& interactor, std::string& transcript, double cpuLimit, bool direct)
+      : solution_(solution), interactor_(interactor), transcript_(transcript), cpuLimit_(cpuLimit), direct_(direct) {
     fromSolution_.mark = '>';
     toSolution_.mark = '<';
+    if (direct) {
+      for (Channel* channel : {&fromSolution_, &toSolution_}) {
+        channel->record = false;
+        channel->forward = false;
+      }
+    }
   }
 
   Channel& fromSolution() { return fromSolution_; }
+  bool direct() const { return direct_; }
   Channel& toSolution() { return toSolution_; }
 
   // Relays until both have exited. `acceptedNow` tells from the
@@ -63,6 +75,7 @@ class Relay {
   Child& interactor_;
   std::string& transcript_;
   const double cpuLimit_;
+  const bool direct_;
   Channel fromSolution_, toSolution_;
 };
 
@@ -144,8 +157,12 @@ void Relay::run(double solutionDeadline, Accepted acceptedNow) {
       return watches.size() - 1;
     };
     constexpr std::size_t None = SIZE_MAX;
-    const std::size_t solOut = fromSolution_.from >= 0 ? watch(fromSolution_.from, false) : None;
-    const std::size_t intOut = toSolution_.from >= 0 ? watch(toSolution_.from, false) : None;
+    // Wired directly, a program's input is the runner's to read only once
+    // that program has gone.
+    const bool readSolOut = fromSolution_.from >= 0 && (!direct_ || interactorDone);
+    const bool readIntOut = toSolution_.from >= 0 && (!direct_ || solutionDone);
+    const std::size_t solOut = readSolOut ? watch(fromSolution_.from, false) : None;
+    const std::size_t intOut = readIntOut ? watch(toSolution_.from, false) : None;
     const std::size_t intIn = fromSolution_.to >= 0 && !fromSolution_.pending.empty() ? watch(fromSolution_.to, true) : None;
     const std::size_t solIn = toSolution_.to >= 0 && !toSolution_.pending.empty() ? watch(toSolution_.to, true) : None;
     const std::size_t solExit = !solutionDone ? watch(solution_.exitDescriptor(), false) : None;
@@ -156,20 +173,28 @@ void Relay::run(double solutionDeadline, Accepted acceptedNow) {
     if (!solutionDone) deadline = std::min(deadline, nextCpuCheck);
     waitForAny(watches, deadline);
     const auto ready = [&watches](std::size_t at) { return at != None && watches[at].ready; };
-    pump(fromSolution_, ready(solOut) || ready(intIn));
-    pump(toSolution_, ready(intOut) || ready(solIn));
+    pump(fromSolution_, readSolOut && (ready(solOut) || ready(intIn)));
+    pump(toSolution_, readIntOut && (ready(intOut) || ready(solIn)));
     (void)intIn;
     (void)solIn;
     if (!solutionDone && (ready(solExit) || solution_.exitDescriptor() < 0) && solution_.tryReap()) {
       solutionDone = true;
-      drain(fromSolution_);
-      flush(fromSolution_);
+      if (direct_) {
+        setNonBlocking(toSolution_.from);
+      } else {
+        drain(fromSolution_);
+        flush(fromSolution_);
+      }
     }
     if (!interactorDone && (ready(intExit) || interactor_.exitDescriptor() < 0) && interactor_.tryReap()) {
       interactorDone = true;
       interactorFirst = !solutionDone;
-      drain(toSolution_);
-      flush(toSolution_);
+      if (direct_) {
+        setNonBlocking(fromSolution_.from);
+      } else {
+        drain(toSolution_);
+        flush(toSolution_);
+      }
       // Nothing the solution writes now reaches anyone.
       fromSolution_.forward = false;
       fromSolution_.pending.clear();
@@ -227,9 +252,36 @@ std::vector<std::string> interactorArgv(const Options& options, const TestCase& 
   return {options.interactor, work + "/from_solution", work + "/to_solution"};
 }
 
+// Pipes from each program straight to the other; the runner holds a copy
+// of every end.
+bool wireDirectly(Spawn& interactor, Spawn& solution, Relay& relay) {
+  int toSol[2], fromSol[2];
+  if (!makePipe(toSol)) return false;
+  if (!makePipe(fromSol)) {
+    closeDescriptor(toSol[0]);
+    closeDescriptor(toSol[1]);
+    return false;
+  }
+  solution.in = toSol[0];
+  solution.out = fromSol[1];
+  interactor.in = fromSol[0];
+  interactor.out = toSol[1];
+  relay.fromSolution().from = duplicate(fromSol[0]);
+  relay.fromSolution().to = duplicate(fromSol[1]);
+  relay.toSolution().from = duplicate(toSol[0]);
+  relay.toSolution().to = duplicate(toSol[1]);
+  for (int fd : {toSol[1], fromSol[1]}) enlargePipe(fd);
+  for (int fd : {relay.toSolution().to, relay.toSolution().from, relay.fromSolution().to, relay.fromSolution().from}) {
+    if (fd < 0) return false;
+  }
+  return true;
+}
+
 // Sets up the runner's ends of both channels and the interactor's spawn.
 bool wire(const Options& options, const std::string& input, const std::string& work, Spawn& interactor,
           Spawn& solution, Relay& relay) {
+  interactor.err = openWrite(work + "/interactor.err");
+  if (relay.direct()) return wireDirectly(interactor, solution, relay);
   int toSol[2], fromSol[2];
   if (!makePipe(toSol)) return false;
   if (!makePipe(fromSol)) {
@@ -241,7 +293,6 @@ bool wire(const Options& options, const std::string& input, const std::string& w
   solution.out = fromSol[1];
   relay.toSolution().to = toSol[1];
   relay.fromSolution().from = fromSol[0];
-  interactor.err = openWrite(work + "/interactor.err");
   if (options.protocol == Protocol::Cms) {
     if (!makeFifo(work + "/from_solution") || !makeFifo(work + "/to_solution")) return false;
     relay.fromSolution().to = openFifo(work + "/from_solution");
@@ -294,7 +345,10 @@ bool runPass(const Options& options, const TestCase& test, const std::string& wo
              std::string& transcript, TestResult& result) {
   Spawn interactorSpawn, solutionSpawn;
   Child interactor, solution;
-  Relay relay(solution, interactor, transcript, options.timeLimit);
+  // The relay is needed for the transcript, and for the FIFOs of cms,
+  // which only the runner can open before both programs run.
+  const bool direct = options.transcriptDir.empty() && options.protocol != Protocol::Cms;
+  Relay relay(solution, interactor, transcript, options.timeLimit, direct);
   solutionSpawn.argv = options.solution;
   solutionSpawn.err = openWrite(work + "/stderr");
   solutionSpawn.limits = {options.timeLimit, options.memoryMib << 20};

@@ -124,16 +124,20 @@ TEST(RunnerTest, ValidatorsTurnAwayInvalidInputs) {
   }
 }
 
-TEST(RunnerTest, InteractiveVerdictsUnderEveryJudge) {
+// Each interactive verdict under every judge and protocol; through the
+// relay (a transcript asked for) or on pipes between the two programs.
+void expectInteractiveVerdicts(bool relayed) {
   Sandbox dir;
   dir.write("t.in", "137\n");
+  dir.makeDir("transcripts");
   for (const std::string protocol : {"classic", "kattis", "cms"}) {
     const std::string interactor = protocol == "classic" ? GUESS_INTERACTOR_BINARY
                                    : protocol == "kattis" ? GUESS_INTERACTOR_KATTIS_BINARY
                                                           : RUNNER_GUESS_INTERACTOR_CMS_BINARY;
-    const std::vector<std::string> options = {"--input", dir.fullPath("t.in"), "--interactor", interactor,
+    std::vector<std::string> options = {"--input", dir.fullPath("t.in"), "--interactor", interactor,
                                               "--protocol", protocol, "--time-limit", "0.3", "--wall-limit", "0.6",
                                               "--memory", "64"};
+    if (relayed) options.insert(options.end(), {"--transcript", dir.fullPath("transcripts")});
     // A wall limit no loaded machine reaches first: the CPU time must end it.
     std::vector<std::string> slowOptions = options;
     slowOptions.insert(slowOptions.end(), {"--wall-limit", "10"});
@@ -156,6 +160,9 @@ TEST(RunnerTest, InteractiveVerdictsUnderEveryJudge) {
     });
   }
 }
+
+TEST(RunnerTest, InteractiveVerdictsThroughTheRelay) { expectInteractiveVerdicts(true); }
+TEST(RunnerTest, InteractiveVerdictsOnDirectPipes) { expectInteractiveVerdicts(false); }
 
 
 TEST(RunnerTest, GuessTranscriptIsTheExchange) {
