@@ -22,7 +22,7 @@ Judgement validate(const Options& options, const TestCase& test, const std::stri
   const std::string message = firstLine(readFile(err, 4096));
   if (!run.finished) return {Verdict::JudgeError, "the validator did not finish"};
   if (options.protocol == Protocol::Kattis) {
-    const Judgement said = readVerdict(Protocol::Kattis, run.exit, message, "", "the validator");
+    Judgement said = readVerdict(Protocol::Kattis, run.exit, message, "", "the validator");
     if (said.verdict == Verdict::WrongAnswer) return {Verdict::Invalid, said.comment};
     return said;
   }

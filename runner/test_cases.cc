@@ -56,9 +56,13 @@ bool findTests(const std::string& dir, std::vector<TestCase>& tests) {
     if (file.size() <= InputSuffix.size() || !file.ends_with(InputSuffix)) continue;
     TestCase test;
     test.name = file.substr(0, file.size() - InputSuffix.size());
-    test.input = dir + "/" + file;
+    const std::string base = dir + "/";
+    test.input = base;
+    test.input += file;
     if (!fileExists(test.input)) continue;
-    const std::string answer = dir + "/" + test.name + ".ans";
+    std::string answer = base;
+    answer += test.name;
+    answer += ".ans";
     if (fileExists(answer)) test.answer = answer;
     tests.push_back(std::move(test));
   }

@@ -78,6 +78,11 @@ TEST(RunnerTest, BatchVerdicts) {
   expectCases(dir, {
       {"copy, tokens", with({}), {Solution, "copy"}, "AC AC AC AC", "3 tokens"},
       {"wrong, tokens", with({}), {Solution, "wrong"}, "WA WA WA WA", "token 1: expected 1, found wrong"},
+      {"output ends early", with({}), {"sh", "-c", "echo 1 2"}, "WA WA WA WA",
+       "token 3: the output ended, expected 3"},
+      {"more output than the answer", with({}), {"sh", "-c", "echo 1 2 3 4"}, "WA WA WA WA",
+       "token 4: more output than the answer: 4"},
+      {"blanks are not tokens", with({}), {"sh", "-c", "printf ' 1\\t2\\r\\n\\n3'"}, "AC AC AC AC", "3 tokens"},
       {"slow", with({"--time-limit", "0.2", "--wall-limit", "10"}), {Solution, "slow"}, "TLE TLE TLE TLE", "over the limit of 0.20 s"},
       {"idle", with({"--time-limit", "0.2", "--wall-limit", "0.4"}), {Solution, "idle"}, "TLE TLE TLE TLE",
        "idle: the solution was waiting"},
