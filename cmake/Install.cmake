@@ -81,6 +81,10 @@ endforeach()
 # Manual pages, compressed as Debian keeps them.
 find_program(GZIP_EXECUTABLE gzip)
 foreach(page checker checklib-run)
+  # checklib-run is built only for POSIX systems; so is its page.
+  if(NOT TARGET ${page})
+    continue()
+  endif()
   set(man_source ${PROJECT_SOURCE_DIR}/man/${page}.1)
   if(GZIP_EXECUTABLE)
     set(man_page ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
@@ -95,10 +99,7 @@ foreach(page checker checklib-run)
   else()
     set(man_page ${man_source})
   endif()
-  # checklib-run is built only for POSIX systems; so is its page.
-  if(page STREQUAL checker OR TARGET checklib-run)
-    install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE

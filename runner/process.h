@@ -86,8 +86,13 @@ void removeTree(const std::string& path);
 bool makeFifo(const std::string& path);
 bool makeDir(const std::string& path);
 // A FIFO opened for reading and writing without waiting: the runner's end
-// of a pipe to a program that opens the other by name.
+// of a pipe from a program that opens the other by name, which never reads
+// as ended while the runner holds it.
 int openFifo(const std::string& path);
+// A FIFO opened for writing, non-blocking, once its reader has opened it
+// (or waits in its open); -1 until then. Written before that, a FIFO that
+// the runner then closed would lose its bytes.
+int openFifoForWriting(const std::string& path);
 bool renameFile(const std::string& from, const std::string& to);
 // The whole file, or as much as `limit` bytes of it; empty if it cannot be read.
 std::string readFile(const std::string& path, std::size_t limit = SIZE_MAX);

@@ -242,6 +242,8 @@ bool makeDir(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
 
 int openFifo(const std::string& path) { return open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC); }
 
+int openFifoForWriting(const std::string& path) { return open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); }
+
 bool renameFile(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;
 }

@@ -34,7 +34,13 @@ struct Channel {
   char mark = '>';
   bool record = true;    // bytes go to the transcript
   bool forward = true;   // bytes go on to the other program
+  // A FIFO that `to` will be once its reader has opened it; until then
+  // bytes wait in `pending`.
+  std::string toPath;
 };
+
+// How often a FIFO not yet opened by its reader is tried again.
+constexpr double FifoRetry = 0.001;
 
 class Relay {
  public:
@@ -98,6 +104,12 @@ void Relay::endLine(Channel& channel) {
 }
 
 void Relay::flush(Channel& channel) {
+  if (!channel.toPath.empty()) {
+    channel.to = openFifoForWriting(channel.toPath);
+    if (channel.to < 0) return;
+    channel.toPath.clear();
+    enlargePipe(channel.to);
+  }
   while (channel.to >= 0 && !channel.pending.empty()) {
     const long put = writeSome(channel.to, channel.pending.data(), channel.pending.size());
     if (put == IoWait) return;
@@ -119,7 +131,7 @@ void Relay::pump(Channel& channel, bool readable) {
     if (got > 0) {
       const auto size = static_cast<std::size_t>(got);
       record(channel, buffer, size);
-      if (channel.forward && channel.to >= 0) channel.pending.append(buffer, size);
+      if (channel.forward && (channel.to >= 0 || !channel.toPath.empty())) channel.pending.append(buffer, size);
     } else if (got == 0 || got == IoBroken) {
       closeDescriptor(channel.from);
     }
@@ -138,7 +150,7 @@ void Relay::drain(Channel& channel) {
     }
     const auto size = static_cast<std::size_t>(got);
     record(channel, buffer, size);
-    if (channel.forward && channel.to >= 0) channel.pending.append(buffer, size);
+    if (channel.forward && (channel.to >= 0 || !channel.toPath.empty())) channel.pending.append(buffer, size);
   }
   if (!channel.line.empty()) endLine(channel);
   channel.record = false;
@@ -150,8 +162,9 @@ void Relay::run(double solutionDeadline, Accepted acceptedNow) {
   double graceDeadline = 0;
   double nextCpuCheck = now() + CpuWatchInterval;
   bool solutionDone = false, interactorDone = false;
+  std::vector<Watch> watches;
   while (!solutionDone || !interactorDone) {
-    std::vector<Watch> watches;
+    watches.clear();
     const auto watch = [&watches](int fd, bool write) {
       watches.push_back(Watch{fd, !write, write, false});
       return watches.size() - 1;
@@ -171,12 +184,11 @@ void Relay::run(double solutionDeadline, Accepted acceptedNow) {
     if (graceDeadline > 0) deadline = std::min(deadline, graceDeadline);
     if (solutionDone) deadline = interactorDeadline;
     if (!solutionDone) deadline = std::min(deadline, nextCpuCheck);
+    if (!fromSolution_.toPath.empty()) deadline = std::min(deadline, now() + FifoRetry);
     waitForAny(watches, deadline);
     const auto ready = [&watches](std::size_t at) { return at != None && watches[at].ready; };
     pump(fromSolution_, readSolOut && (ready(solOut) || ready(intIn)));
     pump(toSolution_, readIntOut && (ready(intOut) || ready(solIn)));
-    (void)intIn;
-    (void)solIn;
     if (!solutionDone && (ready(solExit) || solution_.exitDescriptor() < 0) && solution_.tryReap()) {
       solutionDone = true;
       if (direct_) {
@@ -198,6 +210,7 @@ void Relay::run(double solutionDeadline, Accepted acceptedNow) {
       // Nothing the solution writes now reaches anyone.
       fromSolution_.forward = false;
       fromSolution_.pending.clear();
+      fromSolution_.toPath.clear();
       closeDescriptor(fromSolution_.to);
       if (!fromSolution_.line.empty()) endLine(fromSolution_);
       fromSolution_.record = false;
@@ -211,7 +224,9 @@ void Relay::run(double solutionDeadline, Accepted acceptedNow) {
     }
     // Once a side's writer has gone and all it wrote is passed on, the
     // reader sees the end.
-    if (solutionDone && fromSolution_.pending.empty()) closeDescriptor(fromSolution_.to);
+    if (solutionDone && fromSolution_.pending.empty() && fromSolution_.toPath.empty()) {
+      closeDescriptor(fromSolution_.to);
+    }
     if (interactorDone && toSolution_.pending.empty()) closeDescriptor(toSolution_.to);
     const double time = now();
     if (!solutionDone && graceDeadline > 0 && time >= graceDeadline) {
@@ -295,7 +310,7 @@ bool wire(const Options& options, const std::string& input, const std::string& w
   relay.fromSolution().from = fromSol[0];
   if (options.protocol == Protocol::Cms) {
     if (!makeFifo(work + "/from_solution") || !makeFifo(work + "/to_solution")) return false;
-    relay.fromSolution().to = openFifo(work + "/from_solution");
+    relay.fromSolution().toPath = work + "/from_solution";
     relay.toSolution().from = openFifo(work + "/to_solution");
     interactor.in = openRead(input);
     interactor.out = openWrite(work + "/interactor.out");
@@ -313,11 +328,13 @@ bool wire(const Options& options, const std::string& input, const std::string& w
     relay.toSolution().from = fromInt[0];
   }
   for (int fd : {relay.toSolution().to, relay.toSolution().from, relay.fromSolution().to, relay.fromSolution().from}) {
-    if (fd < 0) return false;
+    if (fd < 0) continue;
     enlargePipe(fd);
     setNonBlocking(fd);
   }
-  return true;
+  const bool fromSolutionWired = relay.fromSolution().to >= 0 || !relay.fromSolution().toPath.empty();
+  return relay.toSolution().to >= 0 && relay.toSolution().from >= 0 && relay.fromSolution().from >= 0 &&
+         fromSolutionWired;
 }
 
 void closeSpawn(Spawn& spawn) {

@@ -170,6 +170,20 @@ TEST(RunnerTest, InteractiveVerdictsThroughTheRelay) { expectInteractiveVerdicts
 TEST(RunnerTest, InteractiveVerdictsOnDirectPipes) { expectInteractiveVerdicts(false); }
 
 
+// The solution has written and gone before the manager opens its FIFOs:
+// what it wrote must still reach the manager.
+TEST(RunnerTest, CmsManagerSlowToOpenItsFifosGetsTheOutput) {
+  Sandbox dir;
+  dir.write("t.in", "137\n");
+  dir.write("slow_manager.sh", std::string("#!/bin/sh\nsleep 0.3\nexec ") + RUNNER_GUESS_INTERACTOR_CMS_BINARY +
+                                   " \"$@\"\n");
+  dir.setMode("slow_manager.sh", 0755);
+  const Outcome run = runJudge(dir, {"--input", dir.fullPath("t.in"), "--interactor", dir.fullPath("slow_manager.sh"),
+                                     "--protocol", "cms", "--json", "--", GUESS_ZERO_BINARY});
+  EXPECT_EQ(1, run.exitCode) << run.err;
+  EXPECT_NE(std::string::npos, commentOf(run.out).find("guess = 0 is out of range")) << run.out;
+}
+
 TEST(RunnerTest, GuessTranscriptIsTheExchange) {
   Sandbox dir;
   dir.write("tests/137.in", "137\n");
