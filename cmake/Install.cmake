@@ -14,7 +14,7 @@
 #   bin/checklib-run                         the local judge (POSIX only)
 #   share/man/man1/checker.1.gz              checker(1)
 #   share/man/man1/checklib-run.1.gz         checklib-run(1)
-#   share/doc/checker/                       README.md, LICENSE, judges.md,
+#   share/doc/checker/                       README.md, LICENSE, judges.md, reference.md,
 #                                            examples/own_checker,
 #                                            examples/validators and
 #                                            examples/generators
@@ -103,7 +103,7 @@ foreach(page checker checklib-run)
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-  ${PROJECT_SOURCE_DIR}/docs/judges.md
+  ${PROJECT_SOURCE_DIR}/docs/judges.md ${PROJECT_SOURCE_DIR}/docs/reference.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The examples of checkers, validators, interactors and generators of one's
 # own, with their samples, ready to build against the package: their
