@@ -206,6 +206,16 @@ TEST(RunnerTest, JudgesThatDifferAreNamed) {
             run.out.find("\n  warning: wrong answer on Kattis and DOMjudge, run error on CMS and ejudge: the solution "
                          "crashed after the interactor rejected it (signal 6 (SIGABRT))\n"))
       << run.out;
+  // One judge asked for: its verdict is the one shown, with no warning.
+  const std::pair<std::string, std::string> judges[] = {
+      {"kattis", "WA"}, {"domjudge", "WA"}, {"cms", "RTE"}, {"ejudge", "RTE"}};
+  for (const auto& [judge, verdict] : judges) {
+    const Outcome one = runJudge(dir, {"--input", dir.fullPath("t.in"), "--interactor", GUESS_INTERACTOR_KATTIS_BINARY,
+                                       "--protocol", "kattis", "--judge", judge, "--json", "--", Solution,
+                                       "crash-after-reject"});
+    EXPECT_NE(std::string::npos, one.out.find("\"verdict\": \"" + verdict + "\"")) << judge << ": " << one.out;
+    EXPECT_EQ(std::string::npos, one.out.find("warning")) << judge << ": " << one.out;
+  }
 }
 
 // A kattis interactor of two passes in a few lines of shell: each pass
