@@ -69,7 +69,7 @@ run_consumer() {
   printf -- '-9223372036854775808 9223372036854775807\n' >"$work/extremes.txt"
   expect_run "$how: int64 limits" 0 'ok 2 numbers \n' "$bin" input.txt "$work/extremes.txt" "$work/extremes.txt"
   printf -- '-7 012 40\n' >"$work/leading_zero.txt"
-  expect_run "$how: malformed integer" 2 'wrong output format line 1: expected an integer, found "012" \n' \
+  expect_run "$how: malformed integer" 2 'wrong output format line 1: expected an integer, found "012" (leading zero) \n' \
     "$bin" input.txt "$work/leading_zero.txt" answer.txt
 
   cd "$src/examples/own_checker/reals_sample"
