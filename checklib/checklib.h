@@ -159,7 +159,8 @@ class InputStream {
 
   // Reports a failure of this stream and ends the run: the contestant's
   // output gets `code`, the test input and the jury answer a Fail with the
-  // file name added. The message is cut at 255 bytes.
+  // file name added. The message is cut at 255 bytes. It is the stream's
+  // verdict, every failed read's: a team message given does not go with it.
   [[noreturn]] void streamFail(ResultCode code, const Text255& message) const;
   [[noreturn]] void streamFail(ResultCode code, std::string_view message) const {
     streamFail(code, Text255(message));
@@ -431,7 +432,10 @@ extern InputStream answerFile;
 
 // The one exit of the system: checks an Ok once more against the contestant's
 // output, reports the verdict and ends the process. The comment is cut at 255
-// bytes.
+// bytes. Data left in the output turns an Ok into a presentation error,
+// "Extra information in output file" in the classic protocol (the text its
+// judges parse), 'Extra data in the output: line L, "W"' under kattis and
+// cms, where the contestant is shown it too.
 [[noreturn]] void finish(ResultCode code, const Text255& comment);
 [[noreturn]] inline void finish(ResultCode code, std::string_view comment) { finish(code, Text255(comment)); }
 [[noreturn]] inline void finish(ResultCode code, const char* comment) { finish(code, Text255(comment)); }
@@ -441,8 +445,9 @@ extern InputStream answerFile;
 // one (the classic protocol, which has no scores, reports a wrong answer
 // whose comment starts "Score S: "). The score is written in the shortest
 // form that reads back exactly. NaN or a score outside [0, 1] is the
-// checker's fault: a Fail. A score above 0 is checked against the
-// contestant's output as an accepted verdict is.
+// checker's fault: a Fail "finishWithScore: score is not a number" or
+// "finishWithScore: score S is outside [0, 1]". A score above 0 is checked
+// against the contestant's output as an accepted verdict is.
 [[noreturn]] void finishWithScore(double score, const Text255& comment);
 [[noreturn]] inline void finishWithScore(double score, std::string_view comment) {
   finishWithScore(score, Text255(comment));
@@ -477,7 +482,10 @@ Text255 quoted(std::string_view word);
 // the colon of a "translate:" that begins it is shown as U+FF1A, so that CMS
 // never takes it for one of its stock texts), dropped where it has none
 // (classic). The last one given before finish() counts; an empty one is
-// none. Cut at 255 bytes.
+// none. Cut at 255 bytes. It goes only with a verdict the checker gives
+// itself (finish, finishWithScore): beside data left in the output the
+// contestant is shown the library's message instead, beside a failed read
+// (streamFail) or a Fail the judge's own text.
 void teamMessage(const Text255& message);
 inline void teamMessage(std::string_view message) { teamMessage(Text255(message)); }
 inline void teamMessage(const char* message) { teamMessage(Text255(message)); }
@@ -549,9 +557,11 @@ void keepCheckerTerminateHandler() noexcept;
 // Start-up, first thing in main: takes the process's arguments and prepares
 // the console (platform::startPlatform), then does what startUp(texts) below
 // does. `texts` says how the checker's own texts and the files' bytes are to
-// be shown (see TextEncoding); code page 866 unless told otherwise.
+// be shown (see TextEncoding); without it, as the judge shows text: code
+// page 866 in the classic protocol, UTF-8 under kattis and cms.
 //   int main(int argc, char** argv) { checklib::startUp(argc, argv); ... }
-void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
+void startUp(int argc, char** argv);
+void startUp(int argc, char** argv, TextEncoding texts);
 
 // The lower level, for a program that started the platform itself: checks
 // the command line, takes the run's settings from it and opens the three
@@ -566,8 +576,10 @@ void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
 // mistake. Only _exit() and _Exit() pass by: nothing in a process can catch
 // them.
 // `texts` says how the checker's own texts and the files' bytes are to be
-// shown (see TextEncoding); code page 866 unless told otherwise.
-void startUp(TextEncoding texts = TextEncoding::Cp866);
+// shown (see TextEncoding); without it, as the judge shows text (code page
+// 866 in the classic protocol, UTF-8 under kattis and cms).
+void startUp();
+void startUp(TextEncoding texts);
 inline constexpr std::string_view NotStartedComment = "checklib::startUp(argc, argv) was not called";
 
 #if defined(__cpp_exceptions)

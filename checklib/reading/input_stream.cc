@@ -5,6 +5,7 @@
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/reading/line_feeds.h"
+#include "checklib/verdict/finish_internal.h"
 #include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform.h"
 
@@ -204,7 +205,9 @@ void InputStream::failIfNeverOpened() const {
 }
 
 void InputStream::streamFail(ResultCode code, const Text255& message) const {
-  if (role_ == StreamRole::Output) finish(code, message);
+  // The stream's verdict, not the checker's: a team message given for
+  // another one must not go with it.
+  if (role_ == StreamRole::Output) finishByLibrary(code, message);
   finish(ResultCode::Fail, message + " (" + Text255(name_) + ")");
 }
 
