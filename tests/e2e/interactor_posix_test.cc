@@ -1,5 +1,8 @@
 // Interactors run with their solutions where only POSIX systems can run
-// them: the cms protocol's FIFOs with one and two solution processes.
+// them: the order of a reject's report and the end of the solution's input,
+// and the cms protocol's FIFOs with one and two solution processes.
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +15,23 @@ namespace {
 
 const std::string EndedText =
     "expected an integer, found the end of the solution's output (the solution may have ended or crashed)";
+
+// A reject is reported with the solution's input still open: a judge that
+// passes the first exit through has the interactor's verdict before the
+// solution can see its input end and crash on it. The interactor is held in
+// the write of its report; the solution's input must not have ended then.
+TEST(InteractorTest, RejectReportedBeforeTheSolutionsInputEnds) {
+  Sandbox dir;
+  dir.write("in.txt", "reject");
+  const HeldReport report =
+      interactHoldingTheReport(dir, {PROBE_INTERACTOR_BINARY, {"in.txt", "out.txt"}}, {PROBE_SOLUTION_BINARY, {"crash-after-reject"}});
+  EXPECT_TRUE(report.held) << report.run.interactor.status();
+  EXPECT_FALSE(report.inputEndedWhenHeld);
+  EXPECT_EQ(1, report.run.interactor.exitCode) << report.run.interactor.status();
+  EXPECT_EQ("wrong answer rejected \n", report.run.err);
+  // It saw its input end, and crashed, only once the report was out.
+  EXPECT_EQ(SIGABRT, report.run.solutions[0].signal) << report.run.solutions[0].status();
+}
 
 // The manager opens each pair of FIFOs in the order CMS's stubs keep (the
 // one to the solution first); in the other order both sides would wait for
