@@ -164,6 +164,9 @@ constexpr Ending Aborted = {3, 0, false};
 constexpr Ending Aborted = {-1, SIGABRT, false};
 #endif
 
+// How each solution ends, in both protocols: one that reads what the
+// interactor sent, last words before a reject included, ends as it means
+// to; one that crashes on the end of its input after a reject crashes.
 TEST(InteractorTest, SolutionsEndAsTheirTrapsMake) {
   struct Case {
     std::string mode;
@@ -173,15 +176,22 @@ TEST(InteractorTest, SolutionsEndAsTheirTrapsMake) {
   const Case cases[] = {
       {"reply", "answer-42", {0, 0, false}},
       {"reject", "crash-after-reject", Aborted},
+      // What was sent before a reject is the solution's to read, as a pipe
+      // keeps what it took after its writer has gone.
+      {"send-then-reject", "expect-bye", {0, 0, false}},
   };
   for (const Case& c : cases) {
-    Sandbox dir;
-    dir.write("in.txt", c.mode);
-    dir.makeDir("feedback");
-    const Interaction run =
-        interact(dir, {PROBE_INTERACTOR_KATTIS_BINARY, {"in.txt", "ans.txt", "feedback"}}, {PROBE_SOLUTION_BINARY, {c.solution}});
-    EXPECT_EQ(c.ending.exitCode, run.solutions[0].exitCode) << c.solution << ": " << run.solutions[0].status();
-    EXPECT_EQ(c.ending.signal, run.solutions[0].signal) << c.solution;
+    for (const bool kattis : {true, false}) {
+      Sandbox dir;
+      dir.write("in.txt", c.mode);
+      dir.makeDir("feedback");
+      const Party interactor = kattis ? Party{PROBE_INTERACTOR_KATTIS_BINARY, {"in.txt", "ans.txt", "feedback"}}
+                                      : Party{PROBE_INTERACTOR_BINARY, {"in.txt", "out.txt"}};
+      const Interaction run = interact(dir, interactor, {PROBE_SOLUTION_BINARY, {c.solution}});
+      const std::string label = c.solution + (kattis ? " (kattis)" : " (classic)");
+      EXPECT_EQ(c.ending.exitCode, run.solutions[0].exitCode) << label << ": " << run.solutions[0].status();
+      EXPECT_EQ(c.ending.signal, run.solutions[0].signal) << label;
+    }
   }
 }
 

@@ -52,6 +52,16 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): it thro
     checklib::solution.readInt(0, 1000);
     checklib::finish(ResultCode::WrongAnswer, "rejected");
   }
+  if (mode == "send-then-reject") {
+    // The last words before a reject reach the solution all the same, as
+    // much as the pipe holds; so many that a writer of its own needs a
+    // moment for them (on Windows).
+    checklib::solution.readInt(0, 1000);
+    const std::string words(500, 'w');
+    for (int i = 0; i < 100; ++i) checklib::send(words);
+    checklib::send("bye");
+    checklib::finish(ResultCode::WrongAnswer, "rejected");
+  }
   if (mode == "accept") {
     checklib::solution.readInt(0, 1000);
     checklib::finish(ResultCode::Ok, "accepted");

@@ -71,6 +71,13 @@ int main(int argc, char** argv) {
     }
     std::abort();
   }
+  if (std::strcmp(mode, "expect-bye") == 0) {
+    say("1\n");
+    for (const char* line = hear(); *line != '\0'; line = hear()) {
+      if (std::strcmp(line, "bye") == 0) return 0;
+    }
+    return 4;
+  }
   if (std::strcmp(mode, "word") == 0) {
     say("abc\n");
     return 0;
