@@ -23,8 +23,8 @@ const std::string EndedText =
 TEST(InteractorTest, RejectReportedBeforeTheSolutionsInputEnds) {
   Sandbox dir;
   dir.write("in.txt", "reject");
-  const HeldReport report =
-      interactHoldingTheReport(dir, {PROBE_INTERACTOR_BINARY, {"in.txt", "out.txt"}}, {PROBE_SOLUTION_BINARY, {"crash-after-reject"}});
+  const HeldReport report = interactHoldingTheReport(dir, {PROBE_INTERACTOR_BINARY, {"in.txt", "out.txt"}},
+                                                     {PROBE_SOLUTION_BINARY, {"crash-after-reject"}});
   EXPECT_TRUE(report.held) << report.run.interactor.status();
   EXPECT_FALSE(report.inputEndedWhenHeld);
   EXPECT_EQ(1, report.run.interactor.exitCode) << report.run.interactor.status();

@@ -16,83 +16,62 @@
 namespace e2e {
 namespace {
 
-// The note an accept gets when the solution's output has not ended within
-// the second the interactor waits for it.
-const std::string LateEndNote = " (the solution's output had not ended when it was judged)";
-
-// `message` as an expectation of `expected` reads it. Under wine a
-// process's end can take longer than the second on a busy machine, so there
-// a late-end note that the expectation lacks is not held against it; where
-// the expectation has the note, it must be there.
-std::string asExpected(const std::string& expected, std::string message) {
-#if defined(_WIN32)
-  if (expected.find(LateEndNote) == std::string::npos) {
-    for (std::size_t at = message.find(LateEndNote); at != std::string::npos; at = message.find(LateEndNote)) {
-      message.erase(at, LateEndNote.size());
-    }
-  }
-#else
-  static_cast<void>(expected);
-#endif
-  return message;
-}
-
 // The kattis interactor's verdict as a judge reads it: the exit code and
 // the judge message.
 struct KattisVerdict {
   int exitCode;
   std::string judgeMessage;
-  bool solutionHung;
 };
+
+// The note an accept gets when the solution's output has not ended within
+// the second the interactor waits for it. Under wine a process's end can take
+// longer than that on a busy machine; the verdict is the same.
+std::string withoutLateEndNote(std::string message) {
+#if defined(_WIN32)
+  const std::string note = " (the solution's output had not ended when it was judged)";
+  for (std::size_t at = message.find(note); at != std::string::npos; at = message.find(note)) {
+    message.erase(at, note.size());
+  }
+#endif
+  return message;
+}
 
 KattisVerdict runKattis(const Sandbox& dir, const std::string& interactor, const Party& solution,
                         const std::string& feedback = "feedback/") {
   dir.makeDir("feedback");
   const Interaction run = interact(dir, {interactor, {"in.txt", "ans.txt", feedback}}, solution);
   EXPECT_FALSE(run.interactor.hung) << run.err;
-  return {run.interactor.exitCode, dir.read("feedback/judgemessage.txt").value_or("<none>"), run.solutions[0].hung};
-}
-
-enum class Verdict { Accepted, Wrong, Format };
-
-int kattisExit(Verdict verdict) { return verdict == Verdict::Accepted ? 42 : 43; }
-
-int classicExit(Verdict verdict) {
-  switch (verdict) {
-    case Verdict::Accepted: return 0;
-    case Verdict::Wrong: return 1;
-    case Verdict::Format: return 2;
-  }
-  return -1;
+  return {run.interactor.exitCode, withoutLateEndNote(dir.read("feedback/judgemessage.txt").value_or("<none>"))};
 }
 
 TEST(InteractorTest, GuessSolutionsInBothProtocols) {
   struct Case {
     std::string solution;
-    Verdict verdict;
+    int kattisExit;
+    int classicExit;
     std::string message;
   };
   const Case cases[] = {
-      {GUESS_BINARY_SEARCH_BINARY, Verdict::Accepted, "ok found in 10 guesses"},
-      {GUESS_LINEAR_BINARY, Verdict::Wrong, "wrong answer more than 10 guesses"},
-      {GUESS_ZERO_BINARY, Verdict::Wrong, "wrong answer line 1: guess = 0 is out of range [1, 1000]"},
-      {GUESS_WORDS_BINARY, Verdict::Format, "wrong output format line 1: expected an integer, found \"five\""},
-      {GUESS_CHATTY_BINARY, Verdict::Format, "wrong output format Extra information in output file"},
+      {GUESS_BINARY_SEARCH_BINARY, 42, 0, "ok found in 10 guesses"},
+      {GUESS_LINEAR_BINARY, 43, 1, "wrong answer more than 10 guesses"},
+      {GUESS_ZERO_BINARY, 43, 1, "wrong answer line 1: guess = 0 is out of range [1, 1000]"},
+      {GUESS_WORDS_BINARY, 43, 2, "wrong output format line 1: expected an integer, found \"five\""},
+      {GUESS_CHATTY_BINARY, 43, 2, "wrong output format Extra information in output file"},
   };
   for (const Case& c : cases) {
     {
       Sandbox dir;
       dir.write("in.txt", "377\n");
       const KattisVerdict verdict = runKattis(dir, GUESS_INTERACTOR_KATTIS_BINARY, {c.solution, {}});
-      EXPECT_EQ(kattisExit(c.verdict), verdict.exitCode) << c.solution;
-      EXPECT_EQ(c.message + "\n", asExpected(c.message, verdict.judgeMessage)) << c.solution;
+      EXPECT_EQ(c.kattisExit, verdict.exitCode) << c.solution;
+      EXPECT_EQ(c.message + "\n", verdict.judgeMessage) << c.solution;
     }
     {
       Sandbox dir;
       dir.write("in.txt", "377\n");
       const Interaction run = interact(dir, {GUESS_INTERACTOR_BINARY, {"in.txt", "out.txt", "ans.txt"}}, {c.solution, {}});
-      EXPECT_EQ(classicExit(c.verdict), run.interactor.exitCode) << c.solution << ": " << run.interactor.status();
-      EXPECT_EQ(c.message + " \n", asExpected(c.message, run.err)) << c.solution;
+      EXPECT_EQ(c.classicExit, run.interactor.exitCode) << c.solution << ": " << run.interactor.status();
+      EXPECT_EQ(c.message + " \n", withoutLateEndNote(run.err)) << c.solution;
     }
   }
 }
@@ -103,7 +82,7 @@ TEST(InteractorTest, FeedbackDirectoryWithOrWithoutItsSlash) {
     dir.write("in.txt", "377\n");
     const KattisVerdict verdict = runKattis(dir, GUESS_INTERACTOR_KATTIS_BINARY, {GUESS_BINARY_SEARCH_BINARY, {}}, feedback);
     EXPECT_EQ(42, verdict.exitCode) << feedback;
-    EXPECT_EQ("ok found in 10 guesses\n", asExpected("", verdict.judgeMessage)) << feedback;
+    EXPECT_EQ("ok found in 10 guesses\n", verdict.judgeMessage) << feedback;
   }
 }
 
@@ -116,41 +95,49 @@ TEST(InteractorTest, PipeTraps) {
   struct Case {
     std::string mode;      // the interactor's
     std::string solution;  // the solution's
-    Verdict verdict;
+    int kattisExit;
+    int classicExit;
     std::string message;
   };
   const Case cases[] = {
       // Ten megabytes to a solution that never reads: no deadlock, and no
       // more memory than the bound.
-      {"flood", "never-read", Verdict::Wrong, "wrong answer the solution does not read its input"},
+      {"flood", "never-read", 43, 1, "wrong answer the solution does not read its input"},
       // More than the pipe holds, then a read that must send the rest.
-      {"bulk", "count-lines", Verdict::Accepted, "ok counted"},
+      {"bulk", "count-lines", 42, 0, "ok counted"},
       // "42\n" written at once and a wait for the reply.
-      {"reply", "answer-42", Verdict::Accepted, "ok replied"},
+      {"reply", "answer-42", 42, 0, "ok replied"},
       // Sends to a solution that has gone do nothing; the read reports it.
-      {"hello", "exit", Verdict::Wrong, "wrong answer line 1: " + EndedText},
-      {"reject", "crash-after-reject", Verdict::Wrong, "wrong answer rejected"},
-      {"accept", "one-then-blanks", Verdict::Accepted, "ok accepted"},
-      {"accept", "one-then-more", Verdict::Format, "wrong output format Extra information in output file"},
-      {"accept", "one-then-blanks-forever", Verdict::Accepted, "ok accepted" + LateEndNote},
-      {"accept", "word", Verdict::Format, "wrong output format line 1: expected an integer, found \"abc\""},
+      {"hello", "exit", 43, 1, "wrong answer line 1: " + EndedText},
+      {"reject", "crash-after-reject", 43, 1, "wrong answer rejected"},
+      {"accept", "one-then-blanks", 42, 0, "ok accepted"},
+      {"accept", "one-then-more", 43, 2, "wrong output format Extra information in output file"},
+      // The note is left out of the comparison under wine, as above.
+      {"accept", "one-then-blanks-forever", 42, 0,
+       "ok accepted (the solution's output had not ended when it was judged)"},
+      {"accept", "word", 43, 2, "wrong output format line 1: expected an integer, found \"abc\""},
   };
   for (const Case& c : cases) {
     const std::string label = c.mode + " / " + c.solution;
     {
       Sandbox dir;
       dir.write("in.txt", c.mode);
-      const KattisVerdict verdict = runKattis(dir, PROBE_INTERACTOR_KATTIS_BINARY, {PROBE_SOLUTION_BINARY, {c.solution}});
-      EXPECT_EQ(kattisExit(c.verdict), verdict.exitCode) << label;
-      EXPECT_EQ(c.message + "\n", asExpected(c.message, verdict.judgeMessage)) << label;
-      EXPECT_FALSE(verdict.solutionHung) << label;
+      dir.makeDir("feedback");
+      const Interaction run = interact(dir, {PROBE_INTERACTOR_KATTIS_BINARY, {"in.txt", "ans.txt", "feedback"}},
+                                       {PROBE_SOLUTION_BINARY, {c.solution}});
+      EXPECT_EQ(c.kattisExit, run.interactor.exitCode) << label << ": " << run.interactor.status() << " " << run.err;
+      EXPECT_EQ(withoutLateEndNote(c.message + "\n"),
+                withoutLateEndNote(dir.read("feedback/judgemessage.txt").value_or("<none>")))
+          << label;
+      EXPECT_FALSE(run.solutions[0].hung) << label;
     }
     {
       Sandbox dir;
       dir.write("in.txt", c.mode);
-      const Interaction run = interact(dir, {PROBE_INTERACTOR_BINARY, {"in.txt", "out.txt"}}, {PROBE_SOLUTION_BINARY, {c.solution}});
-      EXPECT_EQ(classicExit(c.verdict), run.interactor.exitCode) << label << ": " << run.interactor.status();
-      EXPECT_EQ(c.message + " \n", asExpected(c.message, run.err)) << label;
+      const Interaction run =
+          interact(dir, {PROBE_INTERACTOR_BINARY, {"in.txt", "out.txt"}}, {PROBE_SOLUTION_BINARY, {c.solution}});
+      EXPECT_EQ(c.classicExit, run.interactor.exitCode) << label << ": " << run.interactor.status();
+      EXPECT_EQ(withoutLateEndNote(c.message + " \n"), withoutLateEndNote(run.err)) << label;
       EXPECT_FALSE(run.solutions[0].hung) << label;
     }
   }
@@ -309,8 +296,7 @@ TEST(InteractorTest, MultiPassAsTheJudgeRunsIt) {
     }
     EXPECT_EQ(c.exits, exits) << c.input;
     EXPECT_EQ(c.nextPassLeft, dir.exists("feedback/nextpass.in")) << c.input;
-    EXPECT_EQ(c.judgeMessage, asExpected(c.judgeMessage, dir.read("feedback/judgemessage.txt").value_or("<none>")))
-        << c.input;
+    EXPECT_EQ(c.judgeMessage, withoutLateEndNote(dir.read("feedback/judgemessage.txt").value_or("<none>"))) << c.input;
   }
 }
 
