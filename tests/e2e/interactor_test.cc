@@ -160,7 +160,7 @@ TEST(InteractorTest, AKattisInteractorsOwnWritesGoToItsStandardError) {
       interact(dir, {PROBE_INTERACTOR_KATTIS_BINARY, {"in.txt", "ans.txt", "feedback"}}, {PROBE_SOLUTION_BINARY, {"answer-42"}});
   EXPECT_EQ(42, run.interactor.exitCode) << run.interactor.status() << " " << run.err;
   EXPECT_EQ("ok replied\n", dir.read("feedback/judgemessage.txt").value_or("<none>"));
-  EXPECT_EQ("debug printf\ndebug stderr\nok replied \n", run.err);
+  EXPECT_EQ("debug printf\ndebug stderr\nok replied \n", withLfLineEnds(run.err));
   EXPECT_EQ(0, run.solutions[0].exitCode) << run.solutions[0].status();
 }
 
