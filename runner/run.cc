@@ -27,6 +27,12 @@ Judgement validate(const Options& options, const TestCase& test, const std::stri
     return said;
   }
   if (run.exit.exited && run.exit.code == 0) return {};
+  // The library's classic validators start their own faults so, apart from
+  // an invalid test's exit 3; a validator that crashed is at fault too.
+  if (!run.exit.exited || message.starts_with("validator error:")) {
+    return {Verdict::JudgeError, "the validator failed (" + describeExit(run.exit) + ")" +
+                                     (message.empty() ? "" : ": " + message)};
+  }
   return {Verdict::Invalid, message};
 }
 

@@ -24,17 +24,17 @@ std::string seconds(double value) {
   return text;
 }
 
-std::string describeExit(const Exit& exit) {
-  if (exit.exited) return "exit code " + std::to_string(exit.code);
-  const char* name = sigabbrev_np(exit.signal);
-  return "signal " + std::to_string(exit.signal) + (name != nullptr ? std::string(" (SIG") + name + ")" : "");
-}
-
 bool isReject(Verdict verdict) {
   return verdict == Verdict::WrongAnswer || verdict == Verdict::PresentationError;
 }
 
 }  // namespace
+
+std::string describeExit(const Exit& exit) {
+  if (exit.exited) return "exit code " + std::to_string(exit.code);
+  const char* name = sigabbrev_np(exit.signal);
+  return "signal " + std::to_string(exit.signal) + (name != nullptr ? std::string(" (SIG") + name + ")" : "");
+}
 
 const char* verdictCode(Verdict verdict) {
   switch (verdict) {

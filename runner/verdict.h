@@ -25,6 +25,9 @@ enum class Verdict {
   Ran,      // no answer and no checker: run, not judged
 };
 
+// "exit code 3", "signal 11 (SIGSEGV)".
+std::string describeExit(const Exit& exit);
+
 const char* verdictCode(Verdict verdict);  // "AC", "WA", ...
 const char* verdictName(Verdict verdict);  // "accepted", "wrong answer", ...
 // Whether the test counts as passed for the exit code.

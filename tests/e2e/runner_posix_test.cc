@@ -117,6 +117,15 @@ TEST(RunnerTest, BatchVerdicts) {
 
 TEST(RunnerTest, ValidatorsTurnAwayInvalidInputs) {
   Sandbox dir;
+  // A validator's own fault, as the library's classic validators report it,
+  // is the jury's error, not an invalid test.
+  dir.write("faulty.sh", "#!/bin/sh\necho 'validator error: readInt: empty range [5, 1]' >&2\nexit 5\n");
+  dir.setMode("faulty.sh", 0755);
+  expectCases(dir, {
+      {"faulty classic validator", {"--input", Examples + "/validators/aplusb_sample/valid.txt", "--validator",
+                                    dir.fullPath("faulty.sh")},
+       {Solution, "copy"}, "JE JE JE JE", "the validator failed (exit code 5): validator error: readInt: empty range [5, 1]"},
+  });
   const std::string sample = Examples + "/validators/aplusb_sample/";
   for (const std::string protocol : {"classic", "kattis"}) {
     const std::string validator = protocol == "classic" ? APLUSB_VALIDATOR_CLASSIC : APLUSB_VALIDATOR_KATTIS;
