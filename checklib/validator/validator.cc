@@ -16,7 +16,7 @@ namespace checklib {
 namespace {
 
 // The bytes of a word or a number.
-constexpr auto isWordByte = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
+constexpr auto isVisibleAscii = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
 
 // At most this many bytes of a word are quoted in a message, so that a long
 // one cannot crowd out the rest.
@@ -86,7 +86,7 @@ Validator::Run Validator::takeRun(std::size_t limit) {
   // that reaches the buffer's end is copied, a buffer at a time.
   RunSource source{*this};
   const tokens::TakenRun run =
-      tokens::takeRun(source, isWordByte, limit, tokens::InPlace::WhereItEnds, word_, wordCapacity_);
+      tokens::takeRun(source, isVisibleAscii, limit, tokens::InPlace::WhereItEnds, word_, wordCapacity_);
   if (run.outOfMemory) validation::reportFault("Out of memory for a word");
   return {run.bytes, run.whole};
 }
@@ -94,7 +94,7 @@ Validator::Run Validator::takeRun(std::size_t limit) {
 Text255 Validator::found() {
   if (atEndOfData()) return Text255(EndOfData);
   const std::uint8_t byte = *source_.buffered();
-  if (!isWordByte(byte)) return quoted(std::string_view(reinterpret_cast<const char*>(&byte), 1), false);
+  if (!isVisibleAscii(byte)) return quoted(std::string_view(reinterpret_cast<const char*>(&byte), 1), false);
   const Run run = takeRun(MaxQuoted);
   return quoted(run.bytes, !run.whole);
 }
