@@ -131,10 +131,10 @@ function(checklib_add_single_headers)
   set(CHECKLIB_SINGLE_HEADERS ${headers} PARENT_SCOPE)
 endfunction()
 
-# checklib_add_single_header_program(NAME PROTOCOL SOURCES...): the program
-# NAME built from one file, SOURCES joined on PROTOCOL's single header, with
-# nothing of the library's build: optimised and static as a judge compiles it.
-function(checklib_add_single_header_program name protocol)
+# checklib_join_single_header_program(OUT NAME PROTOCOL SOURCES...): the file
+# single_header/programs/NAME.cc, made at build time from SOURCES joined on
+# PROTOCOL's single header, into OUT; the target NAME-joined makes it.
+function(checklib_join_single_header_program out name protocol)
   set(joined ${CHECKLIB_SINGLE_HEADER_DIR}/programs/${name}.cc)
   set(header ${CHECKLIB_SINGLE_HEADER_${protocol}})
   set(sources ${ARGN})
@@ -144,8 +144,18 @@ function(checklib_add_single_header_program name protocol)
             ${CHECKLIB_SINGLE_HEADER_LIST_${protocol}} ${header} ${joined} ${sources}
     DEPENDS ${CHECKLIB_SINGLE_HEADER_SCRIPT} ${header} ${sources}
     COMMENT "Joining ${name} on ${protocol}'s single header")
+  add_custom_target(${name}-joined ALL DEPENDS ${joined})
+  add_dependencies(${name}-joined checklib_single_headers)
+  set(${out} ${joined} PARENT_SCOPE)
+endfunction()
+
+# checklib_add_single_header_program(NAME PROTOCOL SOURCES...): the program
+# NAME built from one file, SOURCES joined on PROTOCOL's single header, with
+# nothing of the library's build: optimised and static as a judge compiles it.
+function(checklib_add_single_header_program name protocol)
+  checklib_join_single_header_program(joined ${name} ${protocol} ${ARGN})
   add_executable(${name} ${joined})
-  add_dependencies(${name} checklib_single_headers)
+  add_dependencies(${name} ${name}-joined)
   # The joined file is the sources' own code, linted where they are.
   set_target_properties(${name} PROPERTIES CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF
                                            CXX_CLANG_TIDY "")
@@ -205,4 +215,19 @@ function(_checklib_twin_sources target sources_var options_var)
   list(REMOVE_DUPLICATES flags)
   set(${sources_var} ${found} PARENT_SCOPE)
   set(${options_var} ${flags} PARENT_SCOPE)
+endfunction()
+
+# checklib_package_headers: copies the headers over their copies in the
+# problem packages (examples/packages/), which judges compile as they are;
+# a test checks that the copies are current.
+function(checklib_add_package_headers_target)
+  file(GLOB_RECURSE copies CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/packages/checklib*.hpp)
+  set(commands "")
+  foreach(copy IN LISTS copies)
+    cmake_path(GET copy FILENAME header)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy ${CHECKLIB_SINGLE_HEADER_DIR}/${header} ${copy})
+  endforeach()
+  add_custom_target(checklib_package_headers ${commands}
+    COMMENT "Copying the single headers into examples/packages")
+  add_dependencies(checklib_package_headers checklib_single_headers)
 endfunction()

@@ -5,14 +5,27 @@
 // runtime's descriptors, so names are UTF-16 and no text mode translates a
 // byte. The console is standard error: the bytes of Linux when it is a pipe
 // or a file, UTF-16 text and colour attributes when it is a console.
+// The two settings are for <windows.h> alone: taken back after it, so that
+// a program that has the library in its own file (the single header) keeps
+// the macros it had.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#define CHECKLIB_SET_WIN32_LEAN_AND_MEAN
 #endif
 #ifndef NOMINMAX
 #define NOMINMAX
+#define CHECKLIB_SET_NOMINMAX
 #endif
 #include <windows.h>
 #include <shellapi.h>
+#ifdef CHECKLIB_SET_WIN32_LEAN_AND_MEAN
+#undef WIN32_LEAN_AND_MEAN
+#undef CHECKLIB_SET_WIN32_LEAN_AND_MEAN
+#endif
+#ifdef CHECKLIB_SET_NOMINMAX
+#undef NOMINMAX
+#undef CHECKLIB_SET_NOMINMAX
+#endif
 
 #include <algorithm>
 #include <array>
