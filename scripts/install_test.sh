@@ -3,6 +3,8 @@
 #   - a Release build installed into a temporary prefix holds exactly the
 #     files listed below, and libchecklib.a holds the whole library;
 #   - the installed checker is static and runs on the bundled example;
+#   - the package's input validator builds on the installed single header
+#     alone and judges a valid and an invalid test;
 #   - examples/own_checker builds against the installed tree through
 #     find_package (with exceptions) and through pkg-config (without), and
 #     each build gives the expected verdicts; examples/validators builds
@@ -345,6 +347,9 @@ expected_files=(
   include/checklib/checklib/validator.h
   include/checklib/platform/platform.h
   include/checklib/textutil/textutil.h
+  include/checklib/checklib.hpp
+  include/checklib/checklib-kattis.hpp
+  include/checklib/checklib-cms.hpp
   "$libdir/cmake/checklib/checklibConfig.cmake"
   "$libdir/cmake/checklib/checklibConfigVersion.cmake"
   "$libdir/cmake/checklib/checklibTargets.cmake"
@@ -439,6 +444,23 @@ if [[ -e $prefix/include/checklib/platform/platform_internal.h ]] ||
   fail "the platform's test seam is installed"
 fi
 pass "checklib.h or validator.h alone: no intrinsics header, no macro of the library, no test seam"
+
+# --- The single headers -------------------------------------------------------
+# The package's input validator, copied away from the header beside it, on
+# the installed header alone with the problemtools compile; it takes the
+# sample and refuses a test with a trailing space.
+validator_dir=$work/single-header-validator
+mkdir -p "$validator_dir"
+cp examples/packages/legacy/pairsum/input_validators/pairsum_input/validator.cc "$validator_dir/"
+g++ -g -O2 -std=gnu++23 -static -I"$prefix/include/checklib" -o "$validator_dir/validator" \
+  "$validator_dir/validator.cc" || fail "the package's validator does not compile on the installed header"
+got=0
+"$validator_dir/validator" <examples/packages/legacy/pairsum/data/sample/1.in 2>/dev/null || got=$?
+[[ $got == 42 ]] || fail "validator on the installed header: exit status $got on the sample, expected 42"
+got=0
+printf '2 5\n1 4 \n' | "$validator_dir/validator" 2>/dev/null || got=$?
+[[ $got == 43 ]] || fail "validator on the installed header: exit status $got on a trailing space, expected 43"
+pass "a package's validator built on the installed checklib-kattis.hpp alone"
 
 # --- The example consumer, built against the installed tree -----------------
 check_consumers
