@@ -33,7 +33,8 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-GUARD_OPEN = re.compile(r'^#ifndef\s+(\w+)\s*\n#define\s+\1\s*$', re.M)
+# A header's guard: its first directive, and the #define right after it.
+GUARD_OPEN = re.compile(r'\A(?:[ \t]*(?://[^\n]*)?\n)*#ifndef\s+(\w+)[ \t]*\n#define\s+\1[ \t]*$', re.M)
 PREFIX = "CHECKLIB_"
 
 
@@ -60,9 +61,10 @@ def read_list(path):
     return root, entries
 
 
-def prefixed_guard(text):
-    """The text with its include guard renamed into the CHECKLIB_ prefix."""
-    match = GUARD_OPEN.search(text)
+def prefixed_guard(path, text):
+    """The text with its include guard, if it is a header with one, renamed
+    into the CHECKLIB_ prefix."""
+    match = GUARD_OPEN.match(text) if path.endswith(".h") else None
     if match is None or match.group(1).startswith(PREFIX):
         return text
     guard = match.group(1)
@@ -97,7 +99,7 @@ class Joiner:
         self.inlined.add(path)
         name = os.path.relpath(path, self.root)
         with open(path, encoding="utf-8") as f:
-            text = prefixed_guard(f.read())
+            text = prefixed_guard(path, f.read())
         self.out.append(f"// ---- {name}\n")
         for line in text.splitlines(keepends=True):
             match = INCLUDE.match(line)
