@@ -2351,8 +2351,8 @@ bool WriteGuard::wasCreated(const FileIdentity& file) const {
 // The two settings are for <windows.h> alone: taken back after it, so that
 // a program that has the library in its own file (the single header) keeps
 // the macros it had.
-#ifndef CHECKLIB_WIN32_LEAN_AND_MEAN
-#define CHECKLIB_WIN32_LEAN_AND_MEAN
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
 #define CHECKLIB_SET_WIN32_LEAN_AND_MEAN
 #endif
 #ifndef NOMINMAX
@@ -2362,7 +2362,7 @@ bool WriteGuard::wasCreated(const FileIdentity& file) const {
 #include <windows.h>
 #include <shellapi.h>
 #ifdef CHECKLIB_SET_WIN32_LEAN_AND_MEAN
-#undef CHECKLIB_WIN32_LEAN_AND_MEAN
+#undef WIN32_LEAN_AND_MEAN
 #undef CHECKLIB_SET_WIN32_LEAN_AND_MEAN
 #endif
 #ifdef CHECKLIB_SET_NOMINMAX
