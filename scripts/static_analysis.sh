@@ -22,11 +22,14 @@ if ! run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$dir" -j "$jobs" -qu
 fi
 
 echo "static analysis: cppcheck"
+# The programs joined on the single headers (build/single_header/programs/)
+# are the sources above put together: analysed where they are written.
 mkdir -p "$dir/cppcheck"
 if ! cppcheck --project="$dir/compile_commands.json" --std=c++20 \
      --enable=warning,performance,portability \
      --library=googletest --library=scripts/cppcheck_gtest.cfg \
      --suppress=missingIncludeSystem --inline-suppr --cppcheck-build-dir="$dir/cppcheck" \
+     -i"$(pwd)/$dir/single_header/" \
      --error-exitcode=1 -q -j "$jobs" 2>"$dir/cppcheck.log"; then
   cat "$dir/cppcheck.log"
   echo "static analysis: cppcheck found faults"
