@@ -10,7 +10,9 @@ namespace {
 using checklib::ResultCode;
 using checklib::Text255;
 
-Text255 normalised(const Text255& line) { return checklib::upperCase866(checklib::trimSpaces(line)); }
+// Folded as the run's texts are encoded, so that a line quoted in a message
+// stays text of that encoding (Cyrillic folds in code page 866 only).
+Text255 normalised(const Text255& line) { return checklib::upperCase(checklib::trimSpaces(line)); }
 
 bool isAnswer(const Text255& line) { return line.view() == "YES" || line.view() == "NO"; }
 

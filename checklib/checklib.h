@@ -41,12 +41,41 @@ enum class ResultCode : int {
 
 enum class StreamRole : int { Input = 0, Output = 1, Answer = 2 };
 
+namespace detail {
+// Never defined, and not constexpr: a CharSet pattern with a range
+// backwards reaches it and does not compile, and the compiler's error names
+// it.
+void charSetPatternHasARangeBackwards();
+}  // namespace detail
+
 // A set of byte values.
 class CharSet {
  public:
   constexpr CharSet() = default;
   constexpr CharSet(std::initializer_list<std::uint8_t> bytes) {
-    for (std::uint8_t b : bytes) words_[b >> 6] |= std::uint64_t{1} << (b & 63);
+    for (std::uint8_t b : bytes) add(b);
+  }
+  // The bytes a pattern names, each byte as itself and "a-z" the bytes from
+  // 'a' to 'z': CharSet("a-z0-9_"), CharSet(" -~") (printable ASCII). A '-'
+  // first or last stands for itself. Made when the program is compiled, so
+  // that a pattern that is empty or has a range backwards ("z-a") is a
+  // compile error, never a set other than the one meant; explicit, so that
+  // no text passes for a set by mistake.
+  template <std::size_t N>
+  consteval explicit CharSet(const char (&pattern)[N]) {
+    static_assert(N > 1, "CharSet: an empty pattern names no byte");
+    constexpr std::size_t Length = N - 1;  // without the terminating NUL
+    for (std::size_t i = 0; i < Length; ++i) {
+      const auto first = static_cast<std::uint8_t>(pattern[i]);
+      if (i + 2 < Length && pattern[i + 1] == '-') {
+        const auto last = static_cast<std::uint8_t>(pattern[i + 2]);
+        if (last < first) detail::charSetPatternHasARangeBackwards();
+        for (unsigned b = first; b <= last; ++b) add(static_cast<std::uint8_t>(b));
+        i += 2;
+        continue;
+      }
+      add(first);
+    }
   }
   constexpr bool contains(std::uint8_t b) const { return ((words_[b >> 6] >> (b & 63)) & 1) != 0; }
   // The same set without `b`.
@@ -55,8 +84,15 @@ class CharSet {
     rest.words_[b >> 6] &= ~(std::uint64_t{1} << (b & 63));
     return rest;
   }
+  // The bytes of either set.
+  friend constexpr CharSet operator|(CharSet a, const CharSet& b) {
+    for (std::size_t i = 0; i < a.words_.size(); ++i) a.words_[i] |= b.words_[i];
+    return a;
+  }
 
  private:
+  constexpr void add(std::uint8_t b) { words_[b >> 6] |= std::uint64_t{1} << (b & 63); }
+
   std::array<std::uint64_t, 4> words_{};
 };
 
@@ -123,7 +159,8 @@ class InputStream {
 
   // Reports a failure of this stream and ends the run: the contestant's
   // output gets `code`, the test input and the jury answer a Fail with the
-  // file name added. The message is cut at 255 bytes.
+  // file name added. The message is cut at 255 bytes. It is the stream's
+  // verdict, every failed read's: a team message given does not go with it.
   [[noreturn]] void streamFail(ResultCode code, const Text255& message) const;
   [[noreturn]] void streamFail(ResultCode code, std::string_view message) const {
     streamFail(code, Text255(message));
@@ -147,34 +184,39 @@ class InputStream {
   // Words and numbers. Each skips blanks (space, tab, CR, LF; a vertical tab
   // or a form feed is part of a word) and takes the next run of other bytes.
   // Failures, by role as every stream failure:
-  //   no word left     presentation error "line L: expected an integer, found
-  //                    end of file" ("a real number", "a word")
+  //   no word left     presentation error "after line L: expected an integer,
+  //                    found end of file" ("a real number", "a word"), L the
+  //                    data's last line; "line 1: ..." when there is no data
   //   malformed        presentation error "line L: expected an integer, found
-  //                    "W"" (W cut so that the message fits in 255 bytes)
+  //                    "W"" (W cut so that the message fits in 255 bytes),
+  //                    with the reason where the word is an integer's form
+  //                    but for one rule: "found "03" (leading zero)", ""+3"
+  //                    (plus sign)", ""-0" (negative zero)"
   //   out of range     wrong answer "line L: integer W is out of range [min,
-  //                    max]" ("real number W"); with a name, "line L: n = W is
-  //                    out of range [min, max]"
+  //                    max]" ("real number W"), an integer beyond int64 among
+  //                    them; with a name, "line L: n = W is out of range
+  //                    [min, max]"
   //   over the limit   presentation error "line L: word longer than N bytes"
-  // where L is the word's line (lastLine()), or at the end of file the line
-  // the data ends on. A quoted word shows a control byte, a backslash, and a
-  // byte that is a blank of another kind (0xFF in code page 866; no-break
-  // and other Unicode spaces, C1 controls and invalid bytes in UTF-8) as
-  // \xHH and \\, so that nothing in it reads as a blank. A range with
-  // min > max is the checker's fault: a Fail.
+  // where L is the word's line (lastLine()). A quoted word shows a control
+  // byte, a backslash, and a byte that is a blank of another kind (0xFF in
+  // code page 866; no-break and other Unicode spaces, C1 controls and
+  // invalid bytes in UTF-8) as \xHH and \\, so that nothing in it reads as
+  // a blank. A range with min > max is the checker's fault: a Fail.
   //
   // The word, up to MaxWordLength bytes, valid until the next call on this
   // stream. Memory beyond the read buffer is taken only while a word that
   // does not fit in it is held; running out of it is a Fail.
   std::string_view readWord();
   // `-?[0-9]+` without leading zeros ("0" itself aside) and never "-0"; a
-  // "+", any other byte or a value outside int64 is malformed.
+  // "+" or any other byte is malformed, a value beyond int64 out of range.
   [[gnu::always_inline]] inline std::int64_t readInt(std::int64_t min, std::int64_t max);
   // The same, `name` naming the value in the range message: "line L: n = W
   // is out of range [min, max]". Not inline: the unnamed call is the fast one.
   std::int64_t readInt(std::int64_t min, std::int64_t max, std::string_view name);
   // `count` integers read as readInt reads each; the range message of a
-  // named one says which: "line L: a[17] = W is out of range [min, max]"
-  // (counted from 0, as the vector is). A negative count is a Fail.
+  // named one says which: "line L: a[17] = W is out of range [min, max]",
+  // counted from 1 (a[1] is the vector's first). A negative count or an
+  // empty range is a Fail.
   std::vector<std::int64_t> readInts(std::int64_t count, std::int64_t min, std::int64_t max,
                                      std::string_view name = {});
   // A finite decimal number: an optional "-", digits, optionally a point and
@@ -293,8 +335,11 @@ class InputStream {
   // it found none. Not its value, nor the scan's struct: the quick path
   // would then work them out for every number, used or not.
   std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength);
-  [[noreturn]] void integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
-                                      std::int64_t max) const;
+  // The failures of an integer read, `word` its word: its range message,
+  // named by intName_ and intElement_; and the message of a word that is no
+  // integer, with its reason.
+  [[noreturn]] void integerOutOfRange(std::string_view word, std::int64_t min, std::int64_t max) const;
+  [[noreturn]] void notAnInteger(std::string_view word, std::int64_t min, std::int64_t max) const;
   [[noreturn]] void outOfRange(std::string_view kind, std::string_view name, std::string_view word,
                                const Text255& range) const;
   // A word or line that ends just before the look-ahead (one whose end
@@ -313,7 +358,11 @@ class InputStream {
   // A read on a stream that start-up never opened: a Fail.
   void failIfNeverOpened() const;
   bool neverOpened() const { return countedTo_ == nullptr; }
-  [[noreturn]] void malformed(std::string_view expected, std::string_view word) const;
+  [[noreturn]] void malformed(std::string_view expected, std::string_view word,
+                              std::string_view reason = {}) const;
+  // Where the data ended, for a message: "after line L", L the data's last
+  // line, or "line 1" when there is no data.
+  Text255 endOfDataPlace() const;
   // The stream as the token layer's takeRun reads it (read_tokens.cc).
   struct RunSource;
   // A word or line taken by takeRun, `what` naming it in the messages
@@ -355,6 +404,14 @@ class InputStream {
   static constexpr std::size_t NoWordEnd = ~std::size_t{0};
   std::size_t lastWordEnd_ = NoWordEnd;
   std::uint64_t lastWordLine_ = 0;
+  // Whether the byte consumed last before the latest refill was a LF or a
+  // CR: at the end of data, whether the data's last line has its line end.
+  bool endedOnLineEnd_ = false;
+  // The name of the value a named readInt or a readInts is reading ("" for
+  // none) and, in readInts, its element, from 1 (0 outside): read only by
+  // the messages of the general path.
+  std::string_view intName_;
+  std::int64_t intElement_ = 0;
   // A word that does not fit in the read buffer, copied; freed on the next
   // call when it is large, so that memory stays flat between long words.
   std::uint8_t* longWord_ = nullptr;
@@ -374,7 +431,10 @@ extern InputStream answerFile;
 
 // The one exit of the system: checks an Ok once more against the contestant's
 // output, reports the verdict and ends the process. The comment is cut at 255
-// bytes.
+// bytes. Data left in the output turns an Ok into a presentation error,
+// "Extra information in output file" in the classic protocol (the text its
+// judges parse), 'Extra data in the output: line L, "W"' under kattis and
+// cms, where the contestant is shown it too.
 [[noreturn]] void finish(ResultCode code, const Text255& comment);
 [[noreturn]] inline void finish(ResultCode code, std::string_view comment) { finish(code, Text255(comment)); }
 [[noreturn]] inline void finish(ResultCode code, const char* comment) { finish(code, Text255(comment)); }
@@ -384,8 +444,9 @@ extern InputStream answerFile;
 // one (the classic protocol, which has no scores, reports a wrong answer
 // whose comment starts "Score S: "). The score is written in the shortest
 // form that reads back exactly. NaN or a score outside [0, 1] is the
-// checker's fault: a Fail. A score above 0 is checked against the
-// contestant's output as an accepted verdict is.
+// checker's fault: a Fail "finishWithScore: score is not a number" or
+// "finishWithScore: score S is outside [0, 1]". A score above 0 is checked
+// against the contestant's output as an accepted verdict is.
 [[noreturn]] void finishWithScore(double score, const Text255& comment);
 [[noreturn]] inline void finishWithScore(double score, std::string_view comment) {
   finishWithScore(score, Text255(comment));
@@ -394,6 +455,25 @@ extern InputStream answerFile;
   finishWithScore(score, Text255(comment));
 }
 
+// Ends the run as a wrong answer with `message` unless `condition` holds:
+//   ensure(total <= limit, text("line ", outputFile.lastLine(), ": total ", total, " is over ", limit));
+// The message is built whether or not it is used. (A validator has its own,
+// Validator::ensure: its failure is an invalid test.)
+inline void ensure(bool condition, const Text255& message) {
+  if (!condition) [[unlikely]] {
+    finish(ResultCode::WrongAnswer, message);
+  }
+}
+inline void ensure(bool condition, std::string_view message) { ensure(condition, Text255(message)); }
+inline void ensure(bool condition, const char* message) { ensure(condition, Text255(message)); }
+
+// `word` in double quotes, as the streams' messages quote a word: a control
+// byte, a backslash and a byte that reads as a blank of another kind as
+// \xHH and \\ (see InputStream), cut so that the text with both quotes
+// fits in 255 bytes. For text():
+//   text("line ", outputFile.lastLine(), ": unknown colour ", quoted(word))
+Text255 quoted(std::string_view word);
+
 // A message for the contestant, kept apart from the judges' comment (which
 // often quotes the jury's answer and is never shown to the contestant by
 // default): reported where the judge has a channel for it (kattis: the file
@@ -401,7 +481,10 @@ extern InputStream answerFile;
 // the colon of a "translate:" that begins it is shown as U+FF1A, so that CMS
 // never takes it for one of its stock texts), dropped where it has none
 // (classic). The last one given before finish() counts; an empty one is
-// none. Cut at 255 bytes.
+// none. Cut at 255 bytes. It goes only with a verdict the checker gives
+// itself (finish, finishWithScore): beside data left in the output the
+// contestant is shown the library's message instead, beside a failed read
+// (streamFail) or a Fail the judge's own text.
 void teamMessage(const Text255& message);
 inline void teamMessage(std::string_view message) { teamMessage(Text255(message)); }
 inline void teamMessage(const char* message) { teamMessage(Text255(message)); }
@@ -473,9 +556,11 @@ void keepCheckerTerminateHandler() noexcept;
 // Start-up, first thing in main: takes the process's arguments and prepares
 // the console (platform::startPlatform), then does what startUp(texts) below
 // does. `texts` says how the checker's own texts and the files' bytes are to
-// be shown (see TextEncoding); code page 866 unless told otherwise.
+// be shown (see TextEncoding); without it, as the judge shows text: code
+// page 866 in the classic protocol, UTF-8 under kattis and cms.
 //   int main(int argc, char** argv) { checklib::startUp(argc, argv); ... }
-void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
+void startUp(int argc, char** argv);
+void startUp(int argc, char** argv, TextEncoding texts);
 
 // The lower level, for a program that started the platform itself: checks
 // the command line, takes the run's settings from it and opens the three
@@ -490,8 +575,10 @@ void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
 // mistake. Only _exit() and _Exit() pass by: nothing in a process can catch
 // them.
 // `texts` says how the checker's own texts and the files' bytes are to be
-// shown (see TextEncoding); code page 866 unless told otherwise.
-void startUp(TextEncoding texts = TextEncoding::Cp866);
+// shown (see TextEncoding); without it, as the judge shows text (code page
+// 866 in the classic protocol, UTF-8 under kattis and cms).
+void startUp();
+void startUp(TextEncoding texts);
 inline constexpr std::string_view NotStartedComment = "checklib::startUp(argc, argv) was not called";
 
 #if defined(__cpp_exceptions)

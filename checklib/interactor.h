@@ -40,8 +40,11 @@ extern InputStream solution;
 // line as the protocol has it, opens inputFile and answerFile (the jury's:
 // their faults are a Fail, as in a checker) and the solution's pipes. From
 // then on SIGPIPE never ends the process, and every way out other than a
-// verdict ends as a Fail "Interactor ended without a verdict".
-void startInteractor(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
+// verdict ends as a Fail "Interactor ended without a verdict". `texts` is
+// as startUp() takes it: without it, code page 866 in the classic protocol,
+// UTF-8 under kattis and cms.
+void startInteractor(int argc, char** argv);
+void startInteractor(int argc, char** argv, TextEncoding texts);
 
 inline constexpr std::string_view InteractorNoVerdictComment = "Interactor ended without a verdict";
 

@@ -16,7 +16,7 @@
 #   <libdir>/pkgconfig/checklib{,-kattis,-cms}.pc
 #                                            pkg-config --cflags --libs checklib
 #   share/man/man1/checker.1.gz              checker(1)
-#   share/doc/checker/                       README.md, LICENSE, judges.md,
+#   share/doc/checker/                       README.md, LICENSE, judges.md, reference.md,
 #                                            examples/own_checker,
 #                                            examples/validators and
 #                                            examples/generators
@@ -101,7 +101,7 @@ endif()
 install(FILES ${checker_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-  ${PROJECT_SOURCE_DIR}/docs/judges.md
+  ${PROJECT_SOURCE_DIR}/docs/judges.md ${PROJECT_SOURCE_DIR}/docs/reference.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The examples of checkers, validators, interactors and generators of one's
 # own, with their samples, ready to build against the package: their

@@ -88,28 +88,40 @@ class Plain {
     const std::size_t start = at_;
     const std::string_view word = wordAt(start);
     std::int64_t value = 0;
-    if (!integer(word, value)) return invalid(start, "expected an integer, found " + found(start));
-    if (value < min || value > max) {
-      return invalid(start, "integer " + std::string(word) + " is out of range [" + std::to_string(min) + ", " +
-                                std::to_string(max) + "]");
+    if (!integer(word, value)) {
+      if (word.empty() && owesHere(start)) return tooFew();
+      const std::string reason = integerReason(word);
+      if (reason == "beyond") return outOfRange(start, word, min, max);
+      return invalid(start, "expected an integer, found " + found(start) + (reason.empty() ? "" : " (" + reason + ")"));
     }
+    if (value < min || value > max) return outOfRange(start, word, min, max);
     at_ += word.size();
     journal.append("I").append(std::to_string(value)).append(";");
   }
   // The values come back all at once, or none.
   void readInts(std::size_t count, std::int64_t min, std::int64_t max) {
     const std::string before = journal;
+    owed_ = count;
     for (std::size_t i = 0; i < count && !ended_; ++i) {
+      read_ = i;
       if (i != 0) readSeparator(' ');
       if (!ended_) readInt(min, max);
     }
+    owed_ = 0;
     if (ended_) journal = before;
   }
   void readReal(double min, double max, std::size_t minDecimals, std::size_t maxDecimals) {
     const std::size_t start = at_;
     const std::string_view word = wordAt(start);
     std::size_t decimals = 0;
-    if (!real(word, decimals)) return invalid(start, "expected a real number, found " + found(start));
+    if (!real(word, decimals, Strict)) {
+      std::size_t ignored = 0;
+      std::string reason;
+      if (word.starts_with('+') && !word.starts_with("+-") && real(word.substr(1), ignored, {true, true})) reason = " (plus sign)";
+      else if (real(word, ignored, {true, false})) reason = " (leading zero)";
+      else if (real(word, ignored, {false, true})) reason = " (negative zero)";
+      return invalid(start, "expected a real number, found " + found(start) + reason);
+    }
     if (decimals < minDecimals || decimals > maxDecimals) {
       const std::string digits = minDecimals == maxDecimals
                                      ? std::to_string(minDecimals) + (minDecimals == 1 ? " digit" : " digits")
@@ -134,7 +146,31 @@ class Plain {
     at_ += word.size();
     journal.append("W").append(word).append(";");
   }
+  void readLine(std::size_t maxLength) {
+    const std::size_t start = at_;
+    std::size_t end = start;
+    while (end < test_.size() && test_[end] != '\n') ++end;
+    const std::string_view line = test_.substr(start, end - start);
+    if (line.size() > maxLength) return invalid(start, "line longer than " + std::to_string(maxLength) + " bytes");
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto byte = static_cast<std::uint8_t>(line[i]);
+      if (byte >= 0x20 && byte <= 0x7E) continue;
+      std::string quoted = "\"";
+      for (char c : line.substr(0, 32)) quoted += shown(static_cast<std::uint8_t>(c));
+      quoted += "\"";
+      if (line.size() > 32) quoted += "...";
+      // Appended piece by piece: GCC 12 at -O3 sees a false overlap in a
+      // chain of + on a temporary.
+      std::string what = "\"";
+      what.append(shown(byte)).append("\" is not allowed in line ").append(quoted);
+      return invalid(start + i, what);
+    }
+    at_ = end;
+    readSeparator('\n');
+    if (!ended_) journal.append("L").append(line).append(";");
+  }
   void readSeparator(char separator) {
+    if (separator == ' ' && owesHere(at_)) return tooFew();
     if (at_ < test_.size() && test_[at_] == separator) {
       ++at_;
       if (separator == '\n') {
@@ -172,12 +208,30 @@ class Plain {
     value = first == 1 ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return true;
   }
-  static bool real(std::string_view word, std::size_t& decimals) {
+  // Why a word that is no int64 is refused: a rule's name, "beyond" for a
+  // well-formed integer past int64, or nothing.
+  static std::string integerReason(std::string_view word) {
+    const std::size_t first = word.starts_with('-') || word.starts_with('+') ? 1 : 0;
+    if (word.size() == first) return {};
+    for (std::size_t i = first; i < word.size(); ++i) {
+      if (word[i] < '0' || word[i] > '9') return {};
+    }
+    if (word[0] == '+') return "plus sign";
+    if (word[0] == '-' && word.find_first_not_of('0', 1) == std::string_view::npos) return "negative zero";
+    if (word[first] == '0') return "leading zero";
+    return "beyond";
+  }
+  struct Allowed {
+    bool leadingZeros;
+    bool negativeZero;
+  };
+  static constexpr Allowed Strict{false, false};
+  static bool real(std::string_view word, std::size_t& decimals, Allowed allowed) {
     const std::size_t first = word.starts_with('-') ? 1 : 0;
     std::size_t at = first;
     while (at < word.size() && word[at] >= '0' && word[at] <= '9') ++at;
     const std::size_t integerDigits = at - first;
-    if (integerDigits == 0 || (word[first] == '0' && integerDigits > 1)) return false;
+    if (integerDigits == 0 || (!allowed.leadingZeros && word[first] == '0' && integerDigits > 1)) return false;
     decimals = 0;
     if (at < word.size() && word[at] == '.') {
       const std::size_t point = at++;
@@ -186,7 +240,8 @@ class Plain {
       if (decimals == 0) return false;
     }
     if (at != word.size()) return false;
-    if (first == 1 && word.find_first_not_of("0.", 1) == std::string_view::npos) return false;
+    if (!allowed.negativeZero && first == 1 && word.find_first_not_of("0.", 1) == std::string_view::npos)
+      return false;
     return true;
   }
   static std::string shown(std::uint8_t byte) {
@@ -208,10 +263,25 @@ class Plain {
     if (word.size() > 32) quoted += "...";
     return quoted;
   }
+  void outOfRange(std::size_t start, std::string_view word, std::int64_t min, std::int64_t max) {
+    const std::string shown = word.size() > 32 ? std::string(word.substr(0, 32)) + "..." : std::string(word);
+    invalid(start, "integer " + shown + " is out of range [" + std::to_string(min) + ", " + std::to_string(max) + "]");
+  }
+  // In readInts, a line end, or the end of data within a line.
+  bool owesHere(std::size_t at) const {
+    return owed_ != 0 && (at == test_.size() ? at != lineStart_ : test_[at] == '\n');
+  }
+  void tooFew() {
+    end("too few integers on line " + std::to_string(line_) + ": expected " + std::to_string(owed_) + ", found " +
+        std::to_string(read_));
+  }
   void invalid(std::size_t at, const std::string& what) {
+    // The end of data just after a line end is after that line.
+    if (at == test_.size() && at == lineStart_ && line_ > 1) return end("after line " + std::to_string(line_ - 1) + ": " + what);
+    end("line " + std::to_string(line_) + ", column " + std::to_string(at - lineStart_ + 1) + ": " + what);
+  }
+  void end(const std::string& message) {
     ended_ = true;
-    const std::string message =
-        "line " + std::to_string(line_) + ", column " + std::to_string(at - lineStart_ + 1) + ": " + what;
     // As the console line cuts a comment: a full one has no room for the space.
     const std::string cut = message.substr(0, checklib::Text255::MaxLength);
     console_ = "FAIL " + cut + (cut.size() < checklib::Text255::MaxLength ? " " : "") + "\n";
@@ -221,6 +291,8 @@ class Plain {
   std::size_t at_ = 0;
   std::uint64_t line_ = 1;
   std::size_t lineStart_ = 0;
+  std::size_t owed_ = 0;  // in readInts, the count; else 0
+  std::size_t read_ = 0;  // in readInts, the integers read so far
   bool ended_ = false;
   std::string console_;
 };
@@ -241,7 +313,15 @@ void body() {
       case 1: *journal += "I" + std::to_string(in.readInt(a.min, a.max)) + ";"; break;
       case 2: in.readSpace(); break;
       case 3: in.readLineEnd(); break;
-      case 4: *journal += "W" + std::string(in.readWord(a.length)) + ";"; break;
+      case 4: {
+        // A high parameter reads a line instead of a word.
+        if (static_cast<std::uint8_t>(ops[i + 1]) >= 0x80) {
+          *journal += "L" + std::string(in.readLine(a.length)) + ";";
+        } else {
+          *journal += "W" + std::string(in.readWord(a.length)) + ";";
+        }
+        break;
+      }
       case 5: {
         const double value = in.readReal(-1e9, 1e9, a.minDecimals, a.maxDecimals);
         static_cast<void>(value);
@@ -293,7 +373,13 @@ Trace readPlainly(const Script& s) {
       case 1: in.readInt(a.min, a.max); break;
       case 2: in.readSeparator(' '); break;
       case 3: in.readSeparator('\n'); break;
-      case 4: in.readWord(a.length); break;
+      case 4:
+        if (static_cast<std::uint8_t>(ops[i + 1]) >= 0x80) {
+          in.readLine(a.length);
+        } else {
+          in.readWord(a.length);
+        }
+        break;
       case 5: in.readReal(-1e9, 1e9, a.minDecimals, a.maxDecimals); break;
       case 6: in.readInts(a.length % 5, -1000, 1000); break;
       default: in.readEnd();

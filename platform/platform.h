@@ -64,6 +64,16 @@ struct PipeReadiness {
 // The handle that stands for no pipe in waitForPipes.
 inline constexpr std::intptr_t NoPipe = -1;
 
+// Where the program's own writes to its standard output and standard error
+// (printf, std::cout, fprintf(stderr)) go once keepStandardStreams has taken
+// those streams for the interface.
+enum class StrayWrites : int {
+  // The standard output's to the standard error; the standard error's stay.
+  ToStandardError = 0,
+  // Both discarded.
+  Nowhere = 1,
+};
+
 // The colours the library shows, by their numbers in the 16-colour PC text
 // palette (which a Windows console takes as its text attribute).
 enum class ConsoleColor : int { Normal = 7, LightGreen = 10, LightCyan = 11, LightRed = 12 };
@@ -128,6 +138,18 @@ class Platform {
   virtual IoStatus removeCreated(std::string_view name) = 0;
   // Writes the bytes to the standard output as they are, at once.
   virtual IoStatus writeStandardOutput(std::string_view bytes) = 0;
+  // Keeps the standard output and the standard error for this interface
+  // (writeStandardOutput, the console, openStandardOutputForSending) and
+  // points the process's own standard output and error where `strays` says,
+  // so that nothing else the program writes there reaches what a judge reads
+  // from them. Call once, before anything is written there. Error when the
+  // system refused: the interface's writes may then still meet the
+  // program's. The default, for a platform whose streams are its own, does
+  // nothing.
+  virtual IoStatus keepStandardStreams(StrayWrites strays) {
+    static_cast<void>(strays);
+    return IoStatus::Ok;
+  }
 
   // Pipes to another program, for interactors. The defaults report that the
   // system has none.

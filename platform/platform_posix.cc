@@ -216,7 +216,29 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   }
 
   IoStatus writeStandardOutput(std::string_view bytes) override {
-    return writeAll(StandardOutputFd, bytes) ? IoStatus::Ok : IoStatus::Error;
+    return writeAll(outputFd_, bytes) ? IoStatus::Ok : IoStatus::Error;
+  }
+
+  IoStatus keepStandardStreams(StrayWrites strays) override {
+    // Copies of the process's own, above the three standard descriptors and
+    // closed on exec, so that no program started later holds them. A closed
+    // descriptor stays closed (-1): writes to it fail as they did.
+    const int output = copyDescriptor(StandardOutputFd);
+    const int console = copyDescriptor(ConsoleFd);
+    if (output == CopyFailed || console == CopyFailed) {
+      closeCopy(output);
+      closeCopy(console);
+      return IoStatus::Error;
+    }
+    outputFd_ = output;
+    consoleFd_ = console;
+    const bool toConsole = strays == StrayWrites::ToStandardError && console >= 0;
+    const int nowhere = toConsole ? -1 : openNowhere();
+    if (!toConsole && nowhere < 0) return IoStatus::Error;
+    bool pointed = pointDescriptor(toConsole ? ConsoleFd : nowhere, StandardOutputFd);
+    if (strays == StrayWrites::Nowhere) pointed = pointDescriptor(nowhere, ConsoleFd) && pointed;
+    if (nowhere >= 0) ::close(nowhere);
+    return pointed ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus closeWritten(FileHandle file) override {
@@ -240,13 +262,13 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
 
   OpenStatus openStandardOutputForSending(FileHandle& file) override {
     struct stat st;
-    if (fstat(StandardOutputFd, &st) != 0) return errno == EBADF ? OpenStatus::Absent : openFailure(errno);
+    if (fstat(outputFd_, &st) != 0) return errno == EBADF ? OpenStatus::Absent : openFailure(errno);
     // Only a pipe or a socket can fill up; a terminal or a file is left as
     // it is, shared as it may be with the shell.
-    if ((S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && !makeNonBlocking(StandardOutputFd)) {
+    if ((S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && !makeNonBlocking(outputFd_)) {
       return openFailure(errno);
     }
-    file = StandardOutputFd;
+    file = outputFd_;
     return OpenStatus::Ok;
   }
 
@@ -323,7 +345,7 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     flushStandardStreams();
     // A console that is closed or gone cannot take the line; the exit code
     // still carries the verdict.
-    writeAll(ConsoleFd, {console_.data(), consoleSize_});
+    writeAll(consoleFd_, {console_.data(), consoleSize_});
     // _exit: everything is flushed, and no destructor needs to run.
     _exit(code);
   }
@@ -361,6 +383,41 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
   }
 
+  // A copy of `fd`; -1 where `fd` is closed, CopyFailed where the system
+  // refused.
+  static constexpr int CopyFailed = -2;
+  static int copyDescriptor(int fd) {
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, ConsoleFd + 1);
+    if (copy >= 0) return copy;
+    return errno == EBADF ? -1 : CopyFailed;
+  }
+
+  static void closeCopy(int fd) {
+    if (fd >= 0) ::close(fd);
+  }
+
+  // The null device, above the standard descriptors: opened into a closed
+  // one, it would stand for that stream (a closed standard input would read
+  // as empty).
+  static int openNowhere() {
+    int fd;
+    do fd = ::open("/dev/null", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 || fd > ConsoleFd) return fd;
+    const int above = fcntl(fd, F_DUPFD_CLOEXEC, ConsoleFd + 1);
+    ::close(fd);
+    return above;
+  }
+
+  // Makes `to` a descriptor of what `from` is open on.
+  static bool pointDescriptor(int from, int to) {
+    if (from == to) return true;
+    int result;
+    do result = ::dup2(from, to);
+    while (result < 0 && errno == EINTR);
+    return result == to;
+  }
+
   static bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
       ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -374,7 +431,7 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   // Pieces are short (a glyph, a colour, a line end): one flush makes room.
   void appendConsole(std::string_view bytes) {
     if (bytes.size() > console_.size() - consoleSize_) {
-      writeAll(ConsoleFd, {console_.data(), consoleSize_});
+      writeAll(consoleFd_, {console_.data(), consoleSize_});
       consoleSize_ = 0;
     }
     CHECKLIB_ASSERT(bytes.size() <= console_.size() - consoleSize_);
@@ -385,6 +442,10 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   int argc_ = 0;
   char** argv_ = nullptr;
   std::array<std::string_view, 6> measured_{};
+  // The standard output and the console as the interface writes them: the
+  // process's own descriptors until keepStandardStreams makes them copies.
+  int outputFd_ = StandardOutputFd;
+  int consoleFd_ = ConsoleFd;
   bool consoleIsTerminal_ = false;
   bool utf8_ = false;
   std::size_t consoleSize_ = 0;

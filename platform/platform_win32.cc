@@ -4,7 +4,10 @@
 // Files go through CreateFileW, ReadFile and WriteFile, never the C
 // runtime's descriptors, so names are UTF-16 and no text mode translates a
 // byte. The console is standard error: the bytes of Linux when it is a pipe
-// or a file, UTF-16 text and colour attributes when it is a console.
+// or a file, UTF-16 text and colour attributes when it is a console. The C
+// runtime's descriptors 1 and 2 are touched only to point them away from
+// the standard streams a protocol keeps (keepStandardStreams).
+//
 // The two settings are for <windows.h> alone: taken back after it, so that
 // a program that has the library in its own file (the single header) keeps
 // the macros it had.
@@ -17,6 +20,8 @@
 #define CHECKLIB_SET_NOMINMAX
 #endif
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 #ifdef CHECKLIB_SET_WIN32_LEAN_AND_MEAN
 #undef WIN32_LEAN_AND_MEAN
@@ -353,7 +358,7 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
   }
 
   IoStatus writeStandardOutput(std::string_view bytes) override {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = standardOutput();
     if (output == nullptr || output == INVALID_HANDLE_VALUE) return IoStatus::Error;
     return writeAll(output, bytes) ? IoStatus::Ok : IoStatus::Error;
   }
@@ -382,8 +387,32 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     return removed ? IoStatus::Ok : IoStatus::Error;
   }
 
+  // The C runtime's descriptors 1 and 2 are what printf and std::cout
+  // write through; they are pointed at NUL or at the standard error, and the
+  // process's standard handles with them, once the interface holds copies.
+  IoStatus keepStandardStreams(StrayWrites strays) override {
+    HANDLE output = nullptr;
+    HANDLE console = nullptr;
+    if (!copyHandle(GetStdHandle(STD_OUTPUT_HANDLE), output) || !copyHandle(console_, console)) {
+      if (output != nullptr) CloseHandle(output);
+      return IoStatus::Error;
+    }
+    output_ = output;
+    outputKept_ = true;
+    if (console != nullptr) console_ = console;
+    const bool toConsole = strays == StrayWrites::ToStandardError && console != nullptr;
+    const int nowhere = toConsole ? -1 : _open("NUL", _O_WRONLY | _O_BINARY);
+    if (!toConsole && nowhere < 0) return IoStatus::Error;
+    bool pointed = _dup2(toConsole ? 2 : nowhere, 1) == 0;
+    if (strays == StrayWrites::Nowhere) pointed = _dup2(nowhere, 2) == 0 && pointed;
+    if (nowhere >= 0) _close(nowhere);
+    SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(1)));
+    if (strays == StrayWrites::Nowhere) SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(2)));
+    return pointed ? IoStatus::Ok : IoStatus::Error;
+  }
+
   OpenStatus openStandardOutputForSending(FileHandle& file) override {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = standardOutput();
     if (output == nullptr || output == INVALID_HANDLE_VALUE) return OpenStatus::Absent;
     // Only a pipe can fill up; a file or a console is written as it is.
     if (GetFileType(output) == FILE_TYPE_PIPE && !sender_.started() && !sender_.start(output)) {
@@ -457,6 +486,18 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     DWORD available = 0;
     if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr)) return true;
     return available > 0;
+  }
+
+  // The standard output as the interface writes it.
+  HANDLE standardOutput() const { return outputKept_ ? output_ : GetStdHandle(STD_OUTPUT_HANDLE); }
+
+  // A copy of `handle` for this process alone, not inherited; null for no
+  // handle. False when the system refused.
+  static bool copyHandle(HANDLE handle, HANDLE& copy) {
+    copy = nullptr;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return true;
+    const HANDLE process = GetCurrentProcess();
+    return DuplicateHandle(process, handle, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS) != 0;
   }
 
   void sendBytes(std::string_view bytes) override { writeAll(console_, bytes); }
@@ -536,6 +577,9 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
   bool started_ = false;
   const Argument* arguments_ = nullptr;
   HANDLE console_ = nullptr;
+  // Set by keepStandardStreams: the standard output is then output_, a copy.
+  bool outputKept_ = false;
+  HANDLE output_ = nullptr;
   win32::ConsoleWriter writer_;
   // The standard output, once an interactor sends through it.
   PipeWriter sender_;

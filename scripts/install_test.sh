@@ -359,6 +359,7 @@ expected_files=(
   share/doc/checker/README.md
   share/doc/checker/LICENSE
   share/doc/checker/judges.md
+  share/doc/checker/reference.md
 )
 for f in integers_checker.cc reals_checker.cc path_checker.cc partial_checker.cc cases_checker.cc words_checker.cc \
   CMakeLists.txt Makefile \

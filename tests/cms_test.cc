@@ -45,8 +45,13 @@ TEST(CmsTest, EachEndingAgainstEachStandardOutput) {
       {"wrong answer", wrong, "", false, 0, "0.0\n", "<utf8>translate:wrong\nADMIN_MESSAGE: wrong answer fine\n"},
       {"presentation error", malformed, "", false, 0, "0.0\n",
        "<utf8>translate:wrong\nADMIN_MESSAGE: wrong output format fine\n"},
+      // Data left is told where it is, to the judges and to the contestant.
       {"accepted with data left", accepted, "x", false, 0, "0.0\n",
-       "<utf8>translate:wrong\nADMIN_MESSAGE: wrong output format Extra information in output file\n"},
+       "<utf8>Extra data in the output: line 1, \"x\"\nADMIN_MESSAGE: wrong output format Extra data in the output: "
+       "line 1, \"x\"\n"},
+      {"a team message gives way to the data left", acceptedWithTeam, " \n2 3", false, 0, "0.0\n",
+       "<utf8>Extra data in the output: line 2, \"2\"\nADMIN_MESSAGE: wrong output format Extra data in the output: "
+       "line 2, \"2\"\n"},
       {"fail is a failed evaluation", fail, "", false, 1, "", "<utf8>FAIL fine\n"},
       {"team message instead of CMS's text", acceptedWithTeam, "", false, 0, "1.0\n",
        "<utf8>Look at line 2\nADMIN_MESSAGE: ok fine\n"},
@@ -59,7 +64,11 @@ TEST(CmsTest, EachEndingAgainstEachStandardOutput) {
       {"score 1", whole, "", false, 0, "1.0\n", "<utf8>translate:success\nADMIN_MESSAGE: ok fine\n"},
       {"score 0", none, "", false, 0, "0.0\n", "<utf8>translate:wrong\nADMIN_MESSAGE: wrong answer fine\n"},
       {"a partial score with data left", half, "7", false, 0, "0.0\n",
-       "<utf8>translate:wrong\nADMIN_MESSAGE: wrong output format Extra information in output file\n"},
+       "<utf8>Extra data in the output: line 1, \"7\"\nADMIN_MESSAGE: wrong output format Extra data in the output: "
+       "line 1, \"7\"\n"},
+      {"a partial score's team message gives way to the data left", halfWithTeam, "7", false, 0, "0.0\n",
+       "<utf8>Extra data in the output: line 1, \"7\"\nADMIN_MESSAGE: wrong output format Extra data in the output: "
+       "line 1, \"7\"\n"},
       // An outcome that cannot be given is a failed evaluation, for CMS to
       // run again.
       {"accepted, outcome refused", accepted, "", true, 1, "", "<utf8>FAIL Can not write to standard output\n"},
@@ -81,7 +90,55 @@ TEST(CmsTest, EachEndingAgainstEachStandardOutput) {
     EXPECT_EQ(c.console, outcome.console);
     EXPECT_TRUE(outcome.written.empty());
     EXPECT_EQ("", outcome.protocolErrors);
+    // Both standard streams are the protocol's before anything is written.
+    EXPECT_EQ("nowhere", outcome.keptStandardStreams);
   }
+}
+
+// A verdict the library decides is not the one the checker's team message
+// was given for: the contestant sees CMS's text for it instead.
+TEST(CmsTest, ATeamMessageGoesOnlyWithTheCheckersOwnVerdict) {
+  const struct {
+    const char* name;
+    std::string output;
+    std::string console;
+  } cases[] = {
+      {"the checker's wrong answer", "5", "<utf8>Look at line 2\nADMIN_MESSAGE: wrong answer mine\n"},
+      {"a malformed integer", "x", "<utf8>translate:wrong\nADMIN_MESSAGE: wrong output format line 1: expected an "
+                                   "integer, found \"x\"\n"},
+      {"an integer out of range", "12", "<utf8>translate:wrong\nADMIN_MESSAGE: wrong answer line 1: integer 12 is "
+                                        "out of range [0, 9]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake::FakePlatform fake;
+    fake.addFile("in", "");
+    fake.addFile("ans", "");
+    fake.addFile("out", c.output);
+    fake.setArguments({"in", "ans", "out"});
+    const fake::Outcome outcome = fake::runToExit(fake, [] {
+      startUp();
+      teamMessage("Look at line 2");
+      outputFile.readInt(0, 9);
+      finish(ResultCode::WrongAnswer, "mine");
+    });
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ("0.0\n", outcome.standardOutput);
+    EXPECT_EQ(c.console, outcome.console);
+  }
+}
+
+TEST(CmsTest, StandardStreamsThatCannotBeKeptAreAFailedEvaluation) {
+  fake::FakePlatform fake;
+  fake.addFile("in", "");
+  fake.addFile("ans", "");
+  fake.addFile("out", "");
+  fake.setArguments({"in", "ans", "out"});
+  fake.failKeepStandardStreams();
+  const fake::Outcome outcome = fake::runToExit(fake, [] { fake::runChecker(accepted); });
+  EXPECT_EQ(1, outcome.exitCode);
+  EXPECT_EQ("", outcome.standardOutput);
+  EXPECT_EQ("<utf8>FAIL Can not keep the standard output and standard error for the verdict\n", outcome.console);
 }
 
 TEST(CmsTest, TheContestantsOutputIsTheThirdArgumentAndTheTaskTypeIsTaken) {

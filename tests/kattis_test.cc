@@ -51,9 +51,11 @@ TEST(KattisTest, EachEndingAgainstEachFeedbackDirectory) {
        {{"fb/judgemessage.txt", "wrong answer fine\n"}}},
       {"presentation error", malformed, "", Feedback::Writable, 43, "<12>wrong output format <7>fine \n",
        {{"fb/judgemessage.txt", "wrong output format fine\n"}}},
+      // Data left is told where it is, to the judges and to the team.
       {"accepted with data left", accepted, "x", Feedback::Writable, 43,
-       "<11>wrong output format <7>Extra information in output file \n",
-       {{"fb/judgemessage.txt", "wrong output format Extra information in output file\n"}}},
+       "<11>wrong output format <7>Extra data in the output: line 1, \"x\" \n",
+       {{"fb/judgemessage.txt", "wrong output format Extra data in the output: line 1, \"x\"\n"},
+        {"fb/teammessage.txt", "Extra data in the output: line 1, \"x\"\n"}}},
       {"fail", fail, "", Feedback::Writable, 1, "<tone><12>FAIL <7>fine \n", {{"fb/judgemessage.txt", "FAIL fine\n"}}},
       {"team message", wrongWithTeam, "", Feedback::Writable, 43, "<12>wrong answer <7>fine \n",
        {{"fb/judgemessage.txt", "wrong answer fine\n"}, {"fb/teammessage.txt", "Look at line 2\n"}}},
@@ -68,8 +70,25 @@ TEST(KattisTest, EachEndingAgainstEachFeedbackDirectory) {
       {"score 0 is a wrong answer without score.txt", none, "", Feedback::Writable, 43,
        "<12>wrong answer <7>fine \n", {{"fb/judgemessage.txt", "wrong answer fine\n"}}},
       {"a partial score with data left has no score.txt", half, "7", Feedback::Writable, 43,
-       "<11>wrong output format <7>Extra information in output file \n",
-       {{"fb/judgemessage.txt", "wrong output format Extra information in output file\n"}}},
+       "<11>wrong output format <7>Extra data in the output: line 1, \"7\" \n",
+       {{"fb/judgemessage.txt", "wrong output format Extra data in the output: line 1, \"7\"\n"},
+        {"fb/teammessage.txt", "Extra data in the output: line 1, \"7\"\n"}}},
+      // The team message was given for the score, not for the verdict the
+      // library turned it into.
+      {"a team message gives way to the data left", halfWithTeam, "1 2\n\n  3 \n", Feedback::Writable, 43,
+       "<11>wrong output format <7>Extra data in the output: line 1, \"1\" \n",
+       {{"fb/judgemessage.txt", "wrong output format Extra data in the output: line 1, \"1\"\n"},
+        {"fb/teammessage.txt", "Extra data in the output: line 1, \"1\"\n"}}},
+      // Quoted as a read quotes a contestant's word; only the word, up to
+      // the next blank.
+      {"data left is quoted", accepted, "a\\\"\x01\xFF b", Feedback::Writable, 43,
+       "<11>wrong output format <7>Extra data in the output: line 1, \"a\\\\\"\\x01\\xFF\" \n",
+       {{"fb/judgemessage.txt", "wrong output format Extra data in the output: line 1, \"a\\\\\"\\x01\\xFF\"\n"},
+        {"fb/teammessage.txt", "Extra data in the output: line 1, \"a\\\\\"\\x01\\xFF\"\n"}}},
+      {"data left after blank lines is on its own line", accepted, "\n\n  \t\xC3\xA9t\xC3\xA9 2", Feedback::Writable, 43,
+       "<11>wrong output format <7>Extra data in the output: line 3, \"\xC3\xA9t\xC3\xA9\" \n",
+       {{"fb/judgemessage.txt", "wrong output format Extra data in the output: line 3, \"\xC3\xA9t\xC3\xA9\"\n"},
+        {"fb/teammessage.txt", "Extra data in the output: line 3, \"\xC3\xA9t\xC3\xA9\"\n"}}},
       // The feedback directory refuses a file: a judge error, told wherever
       // it still can be.
       {"judge message cannot be created", accepted, "", Feedback::JudgeFails, 1, CannotWrite, {}},
@@ -100,7 +119,8 @@ TEST(KattisTest, EachEndingAgainstEachFeedbackDirectory) {
     }
     const fake::Outcome outcome = fake::runToExit(fake, [&] { fake::runChecker(c.ending); });
     EXPECT_EQ(c.exitCode, outcome.exitCode);
-    EXPECT_EQ(c.console, outcome.console);
+    // The run's texts are UTF-8 unless the checker names another encoding.
+    EXPECT_EQ("<utf8>" + c.console, outcome.console);
     EXPECT_EQ(c.files, outcome.files());
     EXPECT_EQ("", outcome.standardOutput);
     EXPECT_EQ("", outcome.protocolErrors);
@@ -121,7 +141,7 @@ TEST(KattisTest, ABadCallIsAJudgeErrorOnTheConsoleAlone) {
     fake.setArguments(call);
     const fake::Outcome outcome = fake::runToExit(fake, [&] { fake::runChecker(accepted); });
     EXPECT_EQ(1, outcome.exitCode);
-    EXPECT_EQ(usage, outcome.console);
+    EXPECT_EQ("<utf8>" + usage, outcome.console);
     EXPECT_EQ(Files{}, outcome.files());
   }
 }

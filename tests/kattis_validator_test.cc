@@ -35,7 +35,23 @@ TEST(KattisValidatorTest, EachEndOfARun) {
       {"the validator's own rejection", "7\n", [](Validator& in) { in.fail("graph is not connected"); }, 43,
        "<utf8>graph is not connected\n"},
       {"the validator's fault", "7\n", [](Validator& in) { in.readInt(10, 1); }, 1,
-       "<utf8>readInt: empty range [10, 1]\n"},
+       "<utf8>validator error: readInt: empty range [10, 1]\n"},
+      {"a named read's fault", "7\n", [](Validator& in) { in.readInts(2, 10, 1, "a"); }, 1,
+       "<utf8>validator error: readInts: empty range [10, 1]\n"},
+      {"the reason", "07\n", [](Validator& in) { in.readInt(1, 10, "n"); }, 43,
+       "<utf8>line 1, column 1: expected an integer n, found \"07\" (leading zero)\n"},
+      {"beyond int64", "99999999999999999999\n", [](Validator& in) { in.readInt(1, 10); }, 43,
+       "<utf8>line 1, column 1: integer 99999999999999999999 is out of range [1, 10]\n"},
+      {"too few", "1 2\n", [](Validator& in) { in.readInts(3, 1, 10); }, 43,
+       "<utf8>too few integers on line 1: expected 3, found 2\n"},
+      {"after the last line", "7\n", [](Validator& in) {
+         in.readInt(1, 10);
+         in.readLineEnd();
+         in.readInt(1, 10);
+       },
+       43, "<utf8>after line 1: expected an integer, found the end of data\n"},
+      {"ensure", "7\n", [](Validator& in) { in.ensure(in.readInt(1, 10) % 2 == 0, "7 is odd"); }, 43,
+       "<utf8>7 is odd\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include "platform/platform_internal.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/hex.h"
+#include "tests/support/run_to_exit.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -111,6 +112,39 @@ TEST(PipeModeTest, ReadsWhatAFileStreamReadsInEveryChunking) {
       StreamInternals::reset(*pipe);
       EXPECT_EQ("", fake.protocolErrors());
       platform::installPlatform(previous);
+    }
+  }
+}
+
+// A solution's output that ends where a token is due ends after its last
+// line, as a file's does; a wrong answer, since it is the solution that
+// stopped answering.
+TEST(PipeModeTest, TheEndOfTheSolutionsOutputIsAfterItsLastLine) {
+  struct Case {
+    std::string_view data;
+    std::string_view place;
+  };
+  const Case cases[] = {{"5\n", "after line 1"}, {"5", "after line 1"}, {"5\r", "after line 1"},
+                        {"5\n\n", "after line 2"}, {"", "line 1"}};
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
+      SCOPED_TRACE(fake::hex(c.data) + ", chunk " + std::to_string(chunk));
+      fake::FakePlatform fake;
+      fake.addFile("data.txt", std::string(c.data));
+      fake.setChunkSize(chunk);
+      const fake::Outcome outcome = fake::runToExit(fake, [&fake, &c] {
+        platform::FileHandle handle = 0;
+        if (fake.openForReading("data.txt", handle) != platform::OpenStatus::Ok) finish(ResultCode::Fail, "open");
+        StreamInternals::openPipe(outputFile, handle, StreamRole::Output, "data.txt");
+        if (!c.data.empty()) outputFile.readInt(0, 9);
+        outputFile.readInt(0, 9);
+        finish(ResultCode::Ok, "read");
+      });
+      EXPECT_EQ(1, outcome.exitCode);
+      EXPECT_EQ("<12>wrong answer <7><7>" + std::string(c.place) +
+                    ": expected an integer, found the end of the solution's output (the solution may have ended or "
+                    "crashed) <7>\n<7>",
+                outcome.console);
     }
   }
 }

@@ -305,47 +305,98 @@ TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
   EXPECT_GT(taken, 50000U);  // most numbers written with a blank after them
 }
 
-TEST(ReadTokensFailureTest, ReadIntRefusesEveryOtherForm) {
-  const std::string_view malformed[] = {"+1",
-                                        "-0",
-                                        "00",
-                                        "01",
-                                        "-01",
-                                        "007",
-                                        "-",
-                                        "--1",
-                                        "1-",
-                                        "1a",
-                                        "a1",
-                                        "1.0",
-                                        "1e3",
-                                        "0x10",
-                                        "\3771",
-                                        "9223372036854775808",
-                                        "-9223372036854775809",
-                                        "18446744073709551616",
-                                        "99999999999999999999",
-                                        "00000000000000000000001"};
+TEST(ReadTokensFailureTest, ReadIntRefusesEveryOtherFormWithItsReason) {
+  // The word as the message quotes it, and the reason after it: a form that
+  // is an integer's but for one rule says which; one beyond int64 is a value
+  // out of range, a wrong answer.
+  struct Case {
+    std::string_view word;
+    std::string_view after;  // after the quoted word; "range" for a wrong answer
+  };
+  const Case cases[] = {{"+1", " (plus sign)"},
+                        {"+0", " (plus sign)"},
+                        {"+01", " (plus sign)"},
+                        {"-0", " (negative zero)"},
+                        {"-000", " (negative zero)"},
+                        {"00", " (leading zero)"},
+                        {"01", " (leading zero)"},
+                        {"-01", " (leading zero)"},
+                        {"007", " (leading zero)"},
+                        {"00000000000000000000001", " (leading zero)"},
+                        {"-", ""},
+                        {"+", ""},
+                        {"--1", ""},
+                        {"+-1", ""},
+                        {"1-", ""},
+                        {"1a", ""},
+                        {"a1", ""},
+                        {"1.0", ""},
+                        {"1e3", ""},
+                        {"0x10", ""},
+                        {"\3771", ""},
+                        {"9223372036854775808", "range"},
+                        {"-9223372036854775809", "range"},
+                        {"18446744073709551616", "range"},
+                        {"99999999999999999999", "range"},
+                        {"123456789012345678901234567890123456789012345678901234567890", "range"}};
   // Three blanks before the word take it past the quick scan, two not;
   // padded, the scan's verdict stands without a second parse.
-  for (std::string_view word : malformed) {
+  for (const Case& c : cases) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
       for (std::string_view padding : {"", "                              "}) {
         for (std::string_view before : {"12\n\n ", "12\n\n"}) {
-          SCOPED_TRACE(std::string(word) + ", chunk " + std::to_string(chunk) +
+          SCOPED_TRACE(std::string(c.word) + ", chunk " + std::to_string(chunk) +
                        (padding.empty() ? "" : ", padded") + ", " + std::to_string(before.size() - 2) +
                        " blanks");
-          const std::string data = std::string(before) + std::string(word) + " 5\n" + std::string(padding);
+          const std::string data = std::string(before) + std::string(c.word) + " 5\n" + std::string(padding);
           const Report report = readToExit(data, StreamRole::Output, chunk, [](InputStream& s) {
             s.readInt(0, 100);
             s.readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
           });
+          if (c.after == "range") {
+            EXPECT_EQ(1, report.exitCode);
+            EXPECT_EQ(wrongAnswer("line 3: integer " + std::string(c.word) +
+                                  " is out of range [-9223372036854775808, 9223372036854775807]"),
+                      report.console);
+            continue;
+          }
           EXPECT_EQ(2, report.exitCode);
           // 0xFF, a no-break space in code page 866, is quoted as a code.
-          const std::string shown = word == "\3771" ? "\\xFF1" : std::string(word);
-          EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + shown + "\""),
+          const std::string shown = c.word == "\3771" ? "\\xFF1" : std::string(c.word);
+          EXPECT_EQ(presentationError("line 3: expected an integer, found \"" + shown + "\"" + std::string(c.after)),
                     report.console);
         }
+      }
+    }
+  }
+}
+
+TEST(ReadTokensFailureTest, AnIntegerBeyondInt64IsOutOfTheRangeAskedAndNamed) {
+  struct Case {
+    const char* name;
+    void (*read)(InputStream&);
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"unnamed", [](InputStream& s) { s.readInt(1, 1000); },
+       "line 1: integer 99999999999999999999 is out of range [1, 1000]"},
+      {"named", [](InputStream& s) { s.readInt(1, 1000, "n"); },
+       "line 1: n = 99999999999999999999 is out of range [1, 1000]"},
+      {"unnamed readInts", [](InputStream& s) { s.readInts(2, 1, 1000); },
+       "line 1: integer 99999999999999999999 is out of range [1, 1000]"},
+      {"named readInts", [](InputStream& s) { s.readInts(2, 1, 1000, "a"); },
+       "line 1: a[1] = 99999999999999999999 is out of range [1, 1000]"},
+  };
+  for (const Case& c : cases) {
+    for (StreamRole role : {StreamRole::Output, StreamRole::Answer}) {
+      SCOPED_TRACE(std::string(c.name) + (role == StreamRole::Output ? ", output" : ", answer"));
+      const Report report = readToExit("99999999999999999999 5\n", role, 4096, c.read);
+      if (role == StreamRole::Output) {
+        EXPECT_EQ(1, report.exitCode);
+        EXPECT_EQ(wrongAnswer(c.comment), report.console);
+      } else {
+        EXPECT_EQ(3, report.exitCode);
+        EXPECT_EQ(failure(c.comment + " (data)"), report.console);
       }
     }
   }
@@ -415,12 +466,26 @@ TEST(ReadTokensFailureTest, FailuresGoByRole) {
     int outputExitCode;
   };
   const Case cases[] = {
+      // The end of data is after the data's last line, whether or not that
+      // has its line end; with no data at all, on line 1.
       {"integer at the end", "1\n \n", [](InputStream& s) { s.readInt(0, 9), s.readInt(0, 9); },
-       "line 3: expected an integer, found end of file", 2},
+       "after line 2: expected an integer, found end of file", 2},
+      {"integer after one line", "5\n", [](InputStream& s) { s.readInt(0, 9), s.readInt(0, 9); },
+       "after line 1: expected an integer, found end of file", 2},
+      {"integer after one line, CR LF", "5\r\n", [](InputStream& s) { s.readInt(0, 9), s.readInt(0, 9); },
+       "after line 1: expected an integer, found end of file", 2},
+      {"integer after one line, lone CR", "5\r", [](InputStream& s) { s.readInt(0, 9), s.readInt(0, 9); },
+       "after line 1: expected an integer, found end of file", 2},
+      {"integer after a line without its end", "5", [](InputStream& s) { s.readInt(0, 9), s.readInt(0, 9); },
+       "after line 1: expected an integer, found end of file", 2},
+      {"integer after blank lines", "5\n\n\n", [](InputStream& s) { s.readInt(0, 9), s.readInt(0, 9); },
+       "after line 3: expected an integer, found end of file", 2},
       {"real at the end", "", [](InputStream& s) { s.readReal(0, 1); },
        "line 1: expected a real number, found end of file", 2},
+      {"integer in blanks only", "\n\n", [](InputStream& s) { s.readInt(0, 9); },
+       "after line 2: expected an integer, found end of file", 2},
       {"word at the end", "\r\n\r\n\t", [](InputStream& s) { s.readWord(); },
-       "line 3: expected a word, found end of file", 2},
+       "after line 3: expected a word, found end of file", 2},
       {"malformed real", "x\n1,5", [](InputStream& s) { s.readWord(), s.readReal(0, 9); },
        "line 2: expected a real number, found \"1,5\"", 2},
       {"real out of range", "2.5", [](InputStream& s) { s.readReal(-1, 0.1); },
@@ -851,9 +916,9 @@ TEST(ReadTokensFailureTest, NamedValuesAreNamedInTheRangeMessage) {
          if (s.readInt(1, 7, "n") != 7) finish(ResultCode::Fail, "wrong value");
        }, {0, accepted()}},
       {"named integer malformed", "\n\n07", [](InputStream& s) { s.readInt(1, 9, "n"); },
-       {2, presentationError("line 3: expected an integer, found \"07\"")}},
+       {2, presentationError("line 3: expected an integer, found \"07\" (leading zero)")}},
       {"named integer at the end", "\n", [](InputStream& s) { s.readInt(1, 9, "n"); },
-       {2, presentationError("line 2: expected an integer, found end of file")}},
+       {2, presentationError("after line 1: expected an integer, found end of file")}},
       {"named integer, empty range", "1", [](InputStream& s) { s.readInt(2, 1, "n"); },
        {3, failure("readInt: empty range [2, 1]")}},
       {"named real", "x\r\n-0.5", [](InputStream& s) { s.readWord(), s.readReal(0, 1, "x"); },
@@ -878,19 +943,22 @@ TEST(ReadTokensFailureTest, ReadIntsSaysWhichElementFails) {
     void (*read)(InputStream&);
     Report expected;
   };
-  const std::string eighteen = "1 2 3 4 5 6 7 8 9 10\n11 12 13 14 15 16 17 ";
+  // Seventeen numbers: the next one is a[18], counted from 1.
+  const std::string seventeen = "1 2 3 4 5 6 7 8 9 10\n11 12 13 14 15 16 17 ";
   const Case cases[] = {
-      {"named", eighteen + "0 19", [](InputStream& s) { s.readInts(19, 1, 100, "a"); },
-       {1, wrongAnswer("line 2: a[17] = 0 is out of range [1, 100]")}},
-      {"unnamed", eighteen + "-5", [](InputStream& s) { s.readInts(18, 1, 100); },
+      {"named", seventeen + "0 19", [](InputStream& s) { s.readInts(19, 1, 100, "a"); },
+       {1, wrongAnswer("line 2: a[18] = 0 is out of range [1, 100]")}},
+      {"unnamed", seventeen + "-5", [](InputStream& s) { s.readInts(18, 1, 100); },
        {1, wrongAnswer("line 2: integer -5 is out of range [1, 100]")}},
       {"full-range bound", "-9223372036854775808",
        [](InputStream& s) { s.readInts(1, std::numeric_limits<std::int64_t>::min() + 1, 0, "b"); },
-       {1, wrongAnswer("line 1: b[0] = -9223372036854775808 is out of range [-9223372036854775807, 0]")}},
+       {1, wrongAnswer("line 1: b[1] = -9223372036854775808 is out of range [-9223372036854775807, 0]")}},
       {"malformed", "1\n+2", [](InputStream& s) { s.readInts(2, 1, 100, "a"); },
-       {2, presentationError("line 2: expected an integer, found \"+2\"")}},
+       {2, presentationError("line 2: expected an integer, found \"+2\" (plus sign)")}},
       {"too few", "1 2\n", [](InputStream& s) { s.readInts(3, 1, 100, "a"); },
-       {2, presentationError("line 2: expected an integer, found end of file")}},
+       {2, presentationError("after line 1: expected an integer, found end of file")}},
+      {"first element", "0 5", [](InputStream& s) { s.readInts(2, 1, 100, "a"); },
+       {1, wrongAnswer("line 1: a[1] = 0 is out of range [1, 100]")}},
       {"negative count", "1", [](InputStream& s) { s.readInts(-1, 1, 100); },
        {3, failure("readInts: negative count -1")}},
       {"empty range", "1", [](InputStream& s) { s.readInts(1, 5, 4); },
@@ -950,7 +1018,7 @@ TEST(ReadTokensFailureTest, ExpectWordReportsWhatItFound) {
       {"a longer word", "Cases", [](InputStream& s) { s.expectWord("Case", Letters::AnyCase); },
        {2, presentationError("line 1: expected \"Case\", found \"Cases\"")}},
       {"end of file", "Case\n\n", [](InputStream& s) { s.expectWord("Case"), s.expectWord("#1:"); },
-       {2, presentationError("line 3: expected \"#1:\", found end of file")}},
+       {2, presentationError("after line 2: expected \"#1:\", found end of file")}},
       {"a control byte", std::string("Case\0", 5), [](InputStream& s) { s.expectWord("Case"); },
        {2, presentationError("line 1: expected \"Case\", found \"Case\\x00\"")}},
   };

@@ -49,6 +49,8 @@ Report validate(const std::string& data, Format format, std::size_t chunk = 4096
 
 std::string valid(std::string_view comment = "valid") { return "<10>ok <7><7>" + std::string(comment) + " <7>\n<7>"; }
 std::string invalid(std::string_view message) { return "<tone><12>FAIL <7><7>" + std::string(message) + " <7>\n"; }
+// The validator's own fault: the same line, its message marked, and exit 5.
+std::string fault(std::string_view message) { return invalid("validator error: " + std::string(message)); }
 
 // T, then T lines "a b" with |a|, |b| <= 10^9: the A+B format, as the
 // example validator reads it.
@@ -112,15 +114,27 @@ TEST(ValidatorTest, IntegerFormAndInt64Boundaries) {
       {"min", "-9223372036854775808\n", ""},
       {"16 digits", "1234567890123456\n", ""},
       {"17 digits", "-12345678901234567\n", ""},
-      {"past max", "9223372036854775808\n", R"(line 1, column 1: expected an integer, found "9223372036854775808")"},
+            // An integer's form beyond int64 is a value out of range; a form that
+      // is an integer's but for one rule says which.
+      {"past max", "9223372036854775808\n",
+       "line 1, column 1: integer 9223372036854775808 is out of range [-9223372036854775808, 9223372036854775807]"},
       {"past min", "-9223372036854775809\n",
-       R"(line 1, column 1: expected an integer, found "-9223372036854775809")"},
-      {"20 digits", "10000000000000000000\n", R"(line 1, column 1: expected an integer, found "10000000000000000000")"},
+       "line 1, column 1: integer -9223372036854775809 is out of range [-9223372036854775808, 9223372036854775807]"},
+      {"20 digits", "10000000000000000000\n",
+       "line 1, column 1: integer 10000000000000000000 is out of range [-9223372036854775808, 9223372036854775807]"},
       {"40 digits", "1234567890123456789012345678901234567890\n",
+       "line 1, column 1: integer 12345678901234567890123456789012... is out of range [-9223372036854775808, "
+       "9223372036854775807]"},
+      {"40 letters", "1234567890123456789012345678901234567890x\n",
        R"(line 1, column 1: expected an integer, found "12345678901234567890123456789012"...)"},
-      {"leading zero", "01\n", R"(line 1, column 1: expected an integer, found "01")"},
-      {"minus zero", "-0\n", R"(line 1, column 1: expected an integer, found "-0")"},
-      {"plus", "+5\n", R"(line 1, column 1: expected an integer, found "+5")"},
+      {"leading zero", "01\n", R"(line 1, column 1: expected an integer, found "01" (leading zero))"},
+      {"leading zeros, negative", "-007\n", R"(line 1, column 1: expected an integer, found "-007" (leading zero))"},
+      {"zeros", "00\n", R"(line 1, column 1: expected an integer, found "00" (leading zero))"},
+      {"minus zero", "-0\n", R"(line 1, column 1: expected an integer, found "-0" (negative zero))"},
+      {"minus zeros", "-00\n", R"(line 1, column 1: expected an integer, found "-00" (negative zero))"},
+      {"plus", "+5\n", R"(line 1, column 1: expected an integer, found "+5" (plus sign))"},
+      {"plus zero", "+0\n", R"(line 1, column 1: expected an integer, found "+0" (plus sign))"},
+      {"plus alone", "+\n", R"(line 1, column 1: expected an integer, found "+")"},
       {"minus alone", "-\n", R"(line 1, column 1: expected an integer, found "-")"},
       {"letters after", "12x\n", R"(line 1, column 1: expected an integer, found "12x")"},
       {"a point", "1.0\n", R"(line 1, column 1: expected an integer, found "1.0")"},
@@ -153,7 +167,12 @@ void intsOnALine(Validator& in) {
 TEST(ValidatorTest, ReadIntsTakesNumbersSeparatedBySingleSpaces) {
   const Case cases[] = {
       {"three", "-10 0 10\n", ""},
-      {"two", "-10 0\n", R"(line 1, column 6: expected a space, found "\n")"},
+      {"two", "-10 0\n", "too few integers on line 1: expected 3, found 2"},
+      {"one and a space", "-10 \n", "too few integers on line 1: expected 3, found 1"},
+      {"none", "\n", "too few integers on line 1: expected 3, found 0"},
+      {"two at the end of data", "-10 0", "too few integers on line 1: expected 3, found 2"},
+      {"no line at the end of data", "", "line 1, column 1: expected an integer, found the end of data"},
+      {"a tab", "-10\t0 10\n", R"(line 1, column 4: expected a space, found "\t")"},
       {"four", "-10 0 10 1\n", R"(line 1, column 9: expected a line end, found " ")"},
       {"leading space", " -10 0 10\n", R"(line 1, column 1: expected an integer, found " ")"},
       {"two spaces", "-10  0 10\n", R"(line 1, column 5: expected an integer, found " ")"},
@@ -178,12 +197,16 @@ void namedIntsOnALine(Validator& in) {
 TEST(ValidatorTest, NamedReadIntsSaysWhichNumberIsOutOfRange) {
   const Case cases[] = {
       {"three", "-10 0 10\n", ""},
-      {"first", "-11 0 10\n", "line 1, column 1: a[0] = -11 is out of range [-10, 10]"},
-      {"last", "-10 0 11\n", "line 1, column 7: a[2] = 11 is out of range [-10, 10]"},
+      // Counted from 1: a[1] is the first.
+      {"first", "-11 0 10\n", "line 1, column 1: a[1] = -11 is out of range [-10, 10]"},
+      {"last", "-10 0 11\n", "line 1, column 7: a[3] = 11 is out of range [-10, 10]"},
       {"beyond the range", "-10 0 10000000000\n",
-       "line 1, column 7: a[2] = 10000000000 is out of range [-10, 10]"},
-      {"malformed", "-10 0 +1\n", R"(line 1, column 7: expected an integer, found "+1")"},
-      {"two spaces", "-10  0 10\n", R"(line 1, column 5: expected an integer, found " ")"},
+       "line 1, column 7: a[3] = 10000000000 is out of range [-10, 10]"},
+      {"beyond int64", "-10 0 10000000000000000000\n",
+       "line 1, column 7: a[3] = 10000000000000000000 is out of range [-10, 10]"},
+      {"malformed", "-10 0 +1\n", R"(line 1, column 7: expected an integer a[3], found "+1" (plus sign))"},
+      {"too few", "-10 0\n", "too few integers on line 1: expected 3, found 2"},
+      {"two spaces", "-10  0 10\n", R"(line 1, column 5: expected an integer a[2], found " ")"},
   };
   expectCases(cases, namedIntsOnALine);
 }
@@ -198,13 +221,15 @@ TEST(ValidatorTest, ACountOrARangeThatCannotBeIsTheValidatorsFault) {
       {"negative count", [](Validator& in) { in.readInts(-1, 1, 2); }, "readInts: negative count -1"},
       {"negative count, named", [](Validator& in) { in.readInts(-5, 1, 2, "a"); },
        "readInts: negative count -5"},
-      {"empty range", [](Validator& in) { in.readInts(1, 2, 1); }, "readInt: empty range [2, 1]"},
-      {"empty range, named", [](Validator& in) { in.readInts(1, 2, 1, "a"); }, "readInt: empty range [2, 1]"},
+      {"empty range", [](Validator& in) { in.readInts(1, 2, 1); }, "readInts: empty range [2, 1]"},
+      {"empty range, named", [](Validator& in) { in.readInts(1, 2, 1, "a"); }, "readInts: empty range [2, 1]"},
+      {"empty range of one", [](Validator& in) { in.readInt(5, 1); }, "readInt: empty range [5, 1]"},
+      {"empty range of one, named", [](Validator& in) { in.readInt(5, 1, "n"); }, "readInt: empty range [5, 1]"},
   };
   for (const Fault& f : faults) {
     const Report report = validate("1\n", f.format);
-    EXPECT_EQ(3, report.exitCode) << f.name;
-    EXPECT_EQ(invalid(f.message), report.console) << f.name;
+    EXPECT_EQ(5, report.exitCode) << f.name;
+    EXPECT_EQ(fault(f.message), report.console) << f.name;
   }
 }
 
@@ -256,12 +281,16 @@ TEST(ValidatorTest, RealFormRangeAndDigitsAfterThePoint) {
       {"many digits", "3.14159265358979323846264338327950288419716939937510\n", ""},
       {"tiny", tiny, ""},
       {"exponent", "1e5\n", R"(line 1, column 1: expected a real number, found "1e5")"},
-      {"leading zero", "05.5\n", R"(line 1, column 1: expected a real number, found "05.5")"},
+      {"leading zero", "05.5\n", R"(line 1, column 1: expected a real number, found "05.5" (leading zero))"},
+      {"leading zeros, negative", "-00.5\n", R"(line 1, column 1: expected a real number, found "-00.5" (leading zero))"},
       {"point first", ".5\n", R"(line 1, column 1: expected a real number, found ".5")"},
       {"point last", "5.\n", R"(line 1, column 1: expected a real number, found "5.")"},
-      {"minus zero", "-0\n", R"(line 1, column 1: expected a real number, found "-0")"},
-      {"minus zero point zero", "-0.000\n", R"(line 1, column 1: expected a real number, found "-0.000")"},
-      {"plus", "+1.5\n", R"(line 1, column 1: expected a real number, found "+1.5")"},
+      {"minus zero", "-0\n", R"(line 1, column 1: expected a real number, found "-0" (negative zero))"},
+      {"minus zero point zero", "-0.000\n",
+       R"(line 1, column 1: expected a real number, found "-0.000" (negative zero))"},
+      {"plus", "+1.5\n", R"(line 1, column 1: expected a real number, found "+1.5" (plus sign))"},
+      {"plus and a leading zero", "+01.5\n", R"(line 1, column 1: expected a real number, found "+01.5" (plus sign))"},
+      {"plus and minus", "+-1.5\n", R"(line 1, column 1: expected a real number, found "+-1.5")"},
       {"comma", "1,5\n", R"(line 1, column 1: expected a real number, found "1,5")"},
       {"nan", "nan\n", R"(line 1, column 1: expected a real number, found "nan")"},
       {"nothing", "\n", R"(line 1, column 1: expected a real number, found "\n")"},
@@ -325,6 +354,212 @@ TEST(ValidatorTest, WordsAreRunsOfPrintableBytesUpToTheLimit) {
     in.readLineEnd();
     in.readEnd();
   });
+}
+
+TEST(ValidatorTest, AWordOfACharSetNamesTheFirstByteOutsideIt) {
+  const Case cases[] = {
+      {"letters and digits", "ab_9\n", ""},
+      {"a byte outside", "ab#c\n", R"(line 1, column 3: "#" is not allowed in word "ab#c")"},
+      {"the first byte", "Abc\n", R"(line 1, column 1: "A" is not allowed in word "Abc")"},
+      {"the last byte", "abc-\n", R"(line 1, column 4: "-" is not allowed in word "abc-")"},
+      {"a quote", "a\"b\n", R"(line 1, column 2: "\"" is not allowed in word "a\"b")"},
+      {"too long first", "abcdef#\n", "line 1, column 1: word longer than 5 bytes"},
+      {"empty", "\n", R"(line 1, column 1: expected a word, found "\n")"},
+  };
+  expectCases(cases, [](Validator& in) {
+    in.readWord(5, CharSet("a-z0-9_"));
+    in.readLineEnd();
+    in.readEnd();
+  });
+  const Case named[] = {
+      {"valid", "x1 y\n", ""},
+      {"outside", "x1 Y\n", R"(line 1, column 4: "Y" is not allowed in second = "Y")"},
+      {"too long", "x1 yyyyyy\n", "line 1, column 4: second is longer than 5 bytes"},
+      {"missing", "x1 \n", R"(line 1, column 4: expected a word second, found "\n")"},
+      {"at the end of data", "x1\n", R"(line 1, column 3: expected a space, found "\n")"},
+  };
+  expectCases(named, [](Validator& in) {
+    in.readWord(5, "first");
+    in.readSpace();
+    in.readWord(5, CharSet("a-z"), "second");
+    in.readLineEnd();
+    in.readEnd();
+  });
+}
+
+TEST(ValidatorTest, ReadLineTakesTheLineAndItsLineEnd) {
+  const Case cases[] = {
+      {"a line", "Hello, world!\n5\n", ""},
+      {"an empty line", "\n5\n", ""},
+      {"the limit", "abcdefghijklmnopqrst\n5\n", ""},
+      {"too long", "abcdefghijklmnopqrstu\n5\n", "line 1, column 1: line longer than 20 bytes"},
+      {"a tab", "a\tb\n5\n", R"(line 1, column 2: "\t" is not allowed in line "a\tb")"},
+      {"a CR", "ab\r\n5\n", R"(line 1, column 3: "\r" is not allowed in line "ab\r")"},
+      {"a NUL", std::string_view("a\0\n5\n", 5), R"(line 1, column 2: "\x00" is not allowed in line "a\x00")"},
+      {"a high byte", "caf\xC3\xA9\n5\n", R"(line 1, column 4: "\xC3" is not allowed in line "caf\xC3\xA9")"},
+      {"no line end", "abc", "line 1, column 4: expected a line end, found the end of data"},
+      {"nothing", "", "line 1, column 1: expected a line end, found the end of data"},
+  };
+  expectCases(cases, [](Validator& in) {
+    in.readLine(20);
+    in.readInt(5, 5);
+    in.readLineEnd();
+    in.readEnd();
+  });
+  const Case named[] = {
+      {"valid", "ab ba\n", ""},
+      {"outside", "ab-ba\n", R"(line 1, column 3: "-" is not allowed in title = "ab-ba")"},
+      {"too long", "ab ba ab\n", "line 1, column 1: title is longer than 5 bytes"},
+  };
+  expectCases(named, [](Validator& in) {
+    in.readLine(5, CharSet("a-z "), "title");
+    in.readEnd();
+  });
+}
+
+// The line comes back whole wherever the buffer's edge falls, its LF too.
+TEST(ValidatorTest, LinesAtTheBufferEdges) {
+  static std::string line;
+  for (std::size_t length : {std::size_t{65534}, std::size_t{65535}, std::size_t{65536}, std::size_t{100000}}) {
+    line = std::string(length, 'x');
+    line[length / 2] = ' ';
+    for (std::size_t chunk : {std::size_t{65536}, std::size_t{4096}}) {
+      SCOPED_TRACE("line of " + std::to_string(length) + ", chunk " + std::to_string(chunk));
+      const Report report = validate(line + "\nabc\n", [](Validator& in) {
+        if (in.readLine(200000) != line) in.fail("the line changed");
+        if (in.line() != 2 || in.column() != 1) in.fail("wrong position");
+        if (in.readLine(3, CharSet("a-c")) != "abc") in.fail("the second line changed");
+        in.readEnd();
+      }, chunk);
+      EXPECT_EQ(valid(), report.console);
+    }
+  }
+}
+
+TEST(ValidatorTest, NamedReadsNameTheirValue) {
+  const Case cases[] = {
+      {"valid", "5 0.5\n", ""},
+      {"integer out of range", "0 0.5\n", "line 1, column 1: n = 0 is out of range [1, 10]"},
+      {"integer beyond int64", "-99999999999999999999 0.5\n",
+       "line 1, column 1: n = -99999999999999999999 is out of range [1, 10]"},
+      {"integer malformed", "5x 0.5\n", R"(line 1, column 1: expected an integer n, found "5x")"},
+      {"integer with a reason", "05 0.5\n", R"(line 1, column 1: expected an integer n, found "05" (leading zero))"},
+      {"no integer", " 0.5\n", R"(line 1, column 1: expected an integer n, found " ")"},
+      {"real out of range", "5 1.5\n", "line 1, column 3: p = 1.5 is out of range [0, 1]"},
+      {"real malformed", "5 .5\n", R"(line 1, column 3: expected a real number p, found ".5")"},
+      {"real with a reason", "5 -0.0\n", R"(line 1, column 3: expected a real number p, found "-0.0" (negative zero))"},
+      {"real at the end of data", "5 ", "line 1, column 3: expected a real number p, found the end of data"},
+  };
+  expectCases(cases, [](Validator& in) {
+    in.readInt(1, 10, "n");
+    in.readSpace();
+    in.readReal(0, 1, "p");
+    in.readLineEnd();
+    in.readEnd();
+  });
+  const Case decimals[] = {
+      {"valid", "0.25\n", ""},
+      {"out of range", "1.25\n", "line 1, column 1: p = 1.25 is out of range [0, 1]"},
+  };
+  expectCases(decimals, [](Validator& in) {
+    in.readReal(0, 1, 2, 2, "p");
+    in.readLineEnd();
+    in.readEnd();
+  });
+}
+
+// A test that ends just after a line end ends after that line, not on the
+// next one.
+TEST(ValidatorTest, TheEndOfDataIsAfterTheLastLine) {
+  const Case cases[] = {
+      {"two lines", "5\n6\n", ""},
+      {"one line", "5\n", "after line 1: expected an integer, found the end of data"},
+      {"within the line", "5\n6", "line 2, column 2: expected a line end, found the end of data"},
+      {"empty", "", "line 1, column 1: expected an integer, found the end of data"},
+      {"a blank line", "5\n\n", R"(line 2, column 1: expected an integer, found "\n")"},
+  };
+  expectCases(cases, [](Validator& in) {
+    in.readInt(0, 9);
+    in.readLineEnd();
+    in.readInt(0, 9);
+    in.readLineEnd();
+    in.readEnd();
+  });
+  const Case separators[] = {
+      {"a space after one line", "5\n", "after line 1: expected a space, found the end of data"},
+      {"a space after two lines", "5\n\n", R"(line 2, column 1: expected a space, found "\n")"},
+  };
+  expectCases(separators, [](Validator& in) {
+    in.readInt(0, 9);
+    in.readLineEnd();
+    in.readSpace();
+    in.readEnd();
+  });
+  // No line of the integers at all: not too few on a line, but none after.
+  const Case ints[] = {
+      {"the line", "3\n1 2 3\n", ""},
+      {"no line", "3\n", "after line 1: expected an integer a[1], found the end of data"},
+      {"a short line", "3\n1 2", "too few integers on line 2: expected 3, found 2"},
+  };
+  expectCases(ints, [](Validator& in) {
+    in.readInt(3, 3);
+    in.readLineEnd();
+    in.readInts(3, 1, 3, "a");
+    in.readLineEnd();
+    in.readEnd();
+  });
+}
+
+TEST(ValidatorTest, EnsureFailsWithItsMessageOnlyWhenTheConditionFails) {
+  const Case cases[] = {
+      {"even", "4\n", ""},
+      {"odd", "5\n", "5 is odd"},
+  };
+  expectCases(cases, [](Validator& in) {
+    const std::int64_t n = in.readInt(0, 9);
+    in.ensure(n % 2 == 0, text(n, " is odd"));
+    in.ensure(true, "never");
+    in.readLineEnd();
+    in.readEnd();
+  });
+}
+
+TEST(ValidatorTest, QuotedShowsAWordAsTheMessagesDo) {
+  struct Quote {
+    std::string_view word;
+    std::string_view shown;
+  };
+  const Quote quotes[] = {
+      {"abc", R"("abc")"},
+      {"a\"b\\", R"("a\"b\\")"},
+      {"\t\n\r\x01\xFF", R"("\t\n\r\x01\xFF")"},
+      {"", R"("")"},
+      {"123456789012345678901234567890123", R"("12345678901234567890123456789012"...)"},
+  };
+  for (const Quote& q : quotes) EXPECT_EQ(q.shown, Validator::quoted(q.word).view()) << q.word;
+}
+
+TEST(ValidatorTest, ACharSetHoldsTheBytesItsPatternNames) {
+  struct Pattern {
+    CharSet set;
+    std::string_view in;
+    std::string_view out;
+  };
+  const Pattern patterns[] = {
+      {CharSet("a-z"), "amz", "`{A"},
+      {CharSet("a-z0-9_"), "a9_0z", "-A:/"},
+      {CharSet("-a"), "-a", "b"},
+      {CharSet("a-"), "a-", "b"},
+      {CharSet("+--"), "+,-", "*."},
+      {CharSet("x"), "x", "wy"},
+      {CharSet("a-a"), "a", "b"},
+      {Validator::Printable, " ~A", "\t\x7F\x1F\x80"},
+      {CharSet("a-c") | CharSet("x-z"), "abcxyz", "dw"},
+  };
+  for (const Pattern& p : patterns) {
+    for (char c : p.in) EXPECT_TRUE(p.set.contains(static_cast<std::uint8_t>(c))) << p.in << ": " << c;
+    for (char c : p.out) EXPECT_FALSE(p.set.contains(static_cast<std::uint8_t>(c))) << p.in << ": " << c;
+  }
 }
 
 // Words that end just before, at and after the edge of the reader's 64 KiB
@@ -413,7 +648,7 @@ TEST(ValidatorTest, ReadIntsTakesMemoryForTheNumbersReadNotTheCount) {
     in.readEnd();
   });
   EXPECT_EQ(3, report.exitCode);
-  EXPECT_EQ(invalid(R"(line 2, column 6: expected a space, found "\n")"), report.console);
+  EXPECT_EQ(invalid("too few integers on line 2: expected 1000000000, found 3"), report.console);
 }
 #endif
 
@@ -448,11 +683,12 @@ TEST(ValidatorTest, FailEndsTheRunWithTheTextAlone) {
 
 TEST(ValidatorTest, FaultsOfTheValidatorAndTheSystem) {
   const Report range = validate("5\n", [](Validator& in) { in.readInt(5, 1); });
-  EXPECT_EQ(invalid("readInt: empty range [5, 1]"), range.console);
+  EXPECT_EQ(5, range.exitCode);
+  EXPECT_EQ(fault("readInt: empty range [5, 1]"), range.console);
   const Report reals = validate("5\n", [](Validator& in) { in.readReal(1, 0); });
-  EXPECT_EQ(invalid("readReal: empty range [1, 0]"), reals.console);
+  EXPECT_EQ(fault("readReal: empty range [1, 0]"), reals.console);
   const Report decimals = validate("5\n", [](Validator& in) { in.readReal(0, 9, 3, 2); });
-  EXPECT_EQ(invalid("readReal: empty range of digits after the point [3, 2]"), decimals.console);
+  EXPECT_EQ(fault("readReal: empty range of digits after the point [3, 2]"), decimals.console);
 
   fake::FakePlatform fake;
   fake.setStandardInput("1 2\n3 4\n");
@@ -464,8 +700,8 @@ TEST(ValidatorTest, FaultsOfTheValidatorAndTheSystem) {
     in.readLineEnd();
     in.readEnd();
   });
-  EXPECT_EQ(3, outcome.exitCode);
-  EXPECT_EQ(invalid("Read error on standard input"), outcome.console);
+  EXPECT_EQ(5, outcome.exitCode);
+  EXPECT_EQ(fault("Read error on standard input"), outcome.console);
   EXPECT_EQ("", outcome.protocolErrors);
 }
 
@@ -480,8 +716,8 @@ TEST(ValidatorTest, StandardInputThatCannotBeReadEndsTheRunAtOnce) {
     const fake::Outcome outcome = fake::runToExit(fake, [] {
       startValidatorOnPlatform().readEnd();
     });
-    EXPECT_EQ(3, outcome.exitCode);
-    EXPECT_EQ(invalid("Cannot read the test from standard input"), outcome.console);
+    EXPECT_EQ(5, outcome.exitCode);
+    EXPECT_EQ(fault("Cannot read the test from standard input"), outcome.console);
   }
 }
 

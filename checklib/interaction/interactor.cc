@@ -9,6 +9,7 @@
 
 #include "checklib/checklib.h"
 #include "checklib/protocols/interactor_protocol.h"
+#include "checklib/protocols/protocol.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/verdict/no_verdict_net.h"
@@ -153,7 +154,7 @@ class Channel final : public reading::ChunkReader {
       if (outbox_.size() < before) {
         progress = now;
       } else if (now - progress >= StallMilliseconds) {
-        finish(ResultCode::WrongAnswer, "the solution does not read its input");
+        finishByLibrary(ResultCode::WrongAnswer, "the solution does not read its input");
       }
     }
   }
@@ -205,19 +206,20 @@ platform::IoStatus Channel::readChunk(std::intptr_t handle, std::span<std::uint8
 }
 
 // An accept stands only if what is left of every solution's output is
-// blanks, read until it ends or the time for it is up.
-bool acceptStands(Text255& comment) {
+// blanks, read until it ends or the time for it is up; else the stream with
+// more is returned.
+const InputStream* dataLeft(Text255& comment) {
   const std::uint64_t deadline = platform::platform().steadyMilliseconds() + DrainMilliseconds;
   bool stillWriting = false;
   for (std::size_t i = 0; i < channelCount; ++i) {
     channels[i].drainBy(deadline);
     InputStream& stream = solutionAt(i);
     stream.skipChars(Blanks);
-    if (!stream.atEnd()) return false;
+    if (!stream.atEnd()) return &stream;
     stillWriting = stillWriting || channels[i].timedOut();
   }
   if (stillWriting) comment.append(std::string_view(" (the solution's output had not ended when it was judged)"));
-  return true;
+  return nullptr;
 }
 
 [[noreturn]] void failInteractor(const Text255& comment) { finish(ResultCode::Fail, comment); }
@@ -288,14 +290,16 @@ void nextPass(std::string_view nextInput, const Text255& comment) {
   // takes nextpass.in beside any other verdict as its own error.
   setAcceptCheck(nullptr);
   Text255 noted = comment;
-  if (!interaction::acceptStands(noted)) finish(ResultCode::ExtraOutput, "Extra information in Output");
+  if (const InputStream* left = interaction::dataLeft(noted)) finishWithDataLeft(*left);
   interaction::writeNextPass(nextInput);
   finish(ResultCode::Ok, noted);
 }
 
 void QueryLimit::take() {
-  if (++used_ > max_) finish(ResultCode::WrongAnswer, text("more than ", max_, " ", name_));
+  if (++used_ > max_) finishByLibrary(ResultCode::WrongAnswer, text("more than ", max_, " ", name_));
 }
+
+void startInteractor(int argc, char** argv) { startInteractor(argc, argv, protocol::defaultTextEncoding()); }
 
 void startInteractor(int argc, char** argv, TextEncoding texts) {
   platform::startPlatform(argc, argv);
@@ -303,7 +307,7 @@ void startInteractor(int argc, char** argv, TextEncoding texts) {
   runSettings.textEncoding = texts;
   if (texts == TextEncoding::Utf8) platform::platform().setConsoleEncoding(TextEncoding::Utf8);
   interaction::startProtocol();
-  setAcceptCheck(&interaction::acceptStands);
+  setAcceptCheck(&interaction::dataLeft);
   armNoVerdictNet(NoVerdictEnding{&interaction::failInteractor, InteractorNoVerdictComment});
 }
 

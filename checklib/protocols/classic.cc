@@ -125,4 +125,9 @@ void reportVerdict(const Verdict& verdict, std::optional<double> score, const Ru
   report(verdict, streams, false);
 }
 
+TextEncoding defaultTextEncoding() { return TextEncoding::Cp866; }
+
+// The classic judges parse the fixed text of data left in the output.
+bool locatesExtraData() { return false; }
+
 }  // namespace checklib::protocol

@@ -6,7 +6,8 @@
 // line of standard error is the text contestants see, the judges' comment
 // follows on an "ADMIN_MESSAGE:" line. A Fail exits with 1, which CMS takes
 // as a failed evaluation to be retried. Files are read to their physical
-// end: 0x1A is data.
+// end: 0x1A is data. Both standard streams are the protocol's: what the
+// checker writes to them itself goes nowhere.
 #include "checklib/checklib.h"
 #include "checklib/protocols/protocol.h"
 #include "checklib/reading/input_stream_internal.h"
@@ -62,6 +63,9 @@ void appendVerdict(Utf8Text& line, const Verdict& verdict) {
 
 void openStreamsFromCommandLine(const RunStreams& streams) {
   platform::Platform& system = platform::platform();
+  // CMS takes the first line of each as the outcome and the contestant's
+  // text: a checker's own printf or fprintf(stderr) must never become them.
+  keepStandardStreams(platform::StrayWrites::Nowhere);
   runSettings.dataEnd = FilesEnd;
   // Every text reaches standard error as UTF-8, built here.
   system.setConsoleEncoding(TextEncoding::Utf8);
@@ -86,7 +90,7 @@ void reportVerdict(const Verdict& verdict, std::optional<double> score, const Ru
     reportFail(*verdictFor(ResultCode::Fail, failed));
   }
   Utf8Text contestantLine;
-  if (const Text255* team = givenTeamMessage()) {
+  if (const Text255* team = contestantMessage()) {
     // A checker may quote the contestant, whose "translate:success" must not
     // become CMS's text for a correct output.
     appendMessage(contestantLine, team->view());
@@ -104,5 +108,9 @@ void reportVerdict(const Verdict& verdict, std::optional<double> score, const Ru
   closeStreams(streams);
   platform::exitProcess(0);
 }
+
+TextEncoding defaultTextEncoding() { return TextEncoding::Utf8; }
+
+bool locatesExtraData() { return true; }
 
 }  // namespace checklib::protocol

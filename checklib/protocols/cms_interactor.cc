@@ -3,9 +3,11 @@
 // Each solution process talks through its pair of FIFOs; the test input
 // comes on standard input and there is no answer file (answerFile reads as
 // empty). The verdict leaves as the cms checker's does (the outcome on
-// standard output, the texts on standard error, exit 1 for a Fail).
+// standard output, the texts on standard error, exit 1 for a Fail; what the
+// interactor writes to either itself goes nowhere).
 #include "checklib/checklib.h"
 #include "checklib/protocols/interactor_protocol.h"
+#include "checklib/protocols/protocol.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform_internal.h"
@@ -22,6 +24,8 @@ constexpr std::string_view UsageText =
 
 void startProtocol() {
   platform::Platform& system = platform::platform();
+  // The outcome and the texts are the protocol's, as a checker's are.
+  protocol::keepStandardStreams(platform::StrayWrites::Nowhere);
   runSettings.dataEnd = reading::DataEnd::AtPhysicalEnd;
   // Every text reaches standard error as UTF-8, built here.
   system.setConsoleEncoding(TextEncoding::Utf8);

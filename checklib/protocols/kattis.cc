@@ -129,7 +129,7 @@ void removeVerdictFiles() {
 bool writeFeedback(const Verdict& verdict, std::optional<double> score) {
   if (!writeJudgeMessage(verdict)) return false;
   if (verdict.code == ResultCode::Fail) return true;
-  if (const Text255* team = givenTeamMessage()) {
+  if (const Text255* team = contestantMessage()) {
     Utf8Text teamText;
     teamText.appendShown(team->view(), runSettings.textEncoding);
     teamText.append("\n");
@@ -198,5 +198,9 @@ void reportVerdict(const Verdict& verdict, std::optional<double> score, const Ru
   closeStreams(streams);
   platform::exitProcess(verdict.code == ResultCode::Ok ? AcceptedExit : RejectedExit);
 }
+
+TextEncoding defaultTextEncoding() { return TextEncoding::Utf8; }
+
+bool locatesExtraData() { return true; }
 
 }  // namespace checklib::protocol

@@ -2,12 +2,14 @@
 // problemtools, DOMjudge and Kattis speak it:
 //   NAME-kattis <input> <answer> <feedback_dir> [arguments...] < from_solution > to_solution
 // The verdict leaves as the kattis checker's does (42, 43, 1 and the
-// feedback files).
+// feedback files). What the interactor writes to its standard output
+// itself goes to its standard error, never to the solution.
 #include <array>
 #include <cstdint>
 
 #include "checklib/checklib.h"
 #include "checklib/protocols/interactor_protocol.h"
+#include "checklib/protocols/protocol.h"
 #include "checklib/protocols/kattis_internal.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/verdict/run_settings_internal.h"
@@ -71,6 +73,9 @@ void startProtocol() {
   pass = passFound();
   // Each pass adds its messages to those of the passes before it.
   if (pass > 1) protocol::appendToFeedback();
+  // The standard output is the solution's input: what the interactor
+  // writes there itself (a printf, std::cout) goes to the standard error.
+  protocol::keepStandardStreams(platform::StrayWrites::ToStandardError);
   // The standard streams first: were one closed, a file opened before them
   // would take its descriptor.
   platform::FileHandle fromSolution = 0;

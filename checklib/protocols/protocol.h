@@ -52,9 +52,28 @@ void openStreamsOnArguments(const RunStreams& streams, int input, int output, in
 // closed.
 bool writeWholeFile(std::string_view name, platform::CreateRule rule, std::string_view bytes);
 
-// The team message the checker gave, or null when it gave none (or an empty
-// one).
-const Text255* givenTeamMessage();
+// Takes the standard output and standard error for the protocol's own
+// writes (platform::keepStandardStreams), the checker's own writes there
+// going where `strays` says; a system that refuses is a Fail.
+void keepStandardStreams(platform::StrayWrites strays);
+
+// The message for the contestant that goes with the verdict being
+// reported, or null: the checker's team message beside a verdict the
+// checker gave; the library's own beside the verdict it turned an accept
+// into (data left in the output); none beside any other verdict the library
+// decided (a failed read of the output, a Fail).
+const Text255* contestantMessage();
+
+// What each protocol defines besides the two calls above.
+
+// The encoding of a checker's texts when it names none: the judge's own
+// (code page 866 in the classic protocol, UTF-8 in the others).
+TextEncoding defaultTextEncoding();
+
+// Whether an accept turned down for data left in the output says where the
+// data is ('Extra data in the output: line L, "W"'), or keeps the fixed
+// "Extra information in output file" that the protocol's judges parse.
+bool locatesExtraData();
 
 }  // namespace checklib::protocol
 

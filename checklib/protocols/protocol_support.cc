@@ -1,5 +1,5 @@
-// What every protocol needs of the shared part: closing the streams and
-// writing a report file whole.
+// What every protocol needs of the shared part: opening and closing the
+// streams, keeping the standard ones, writing a report file whole.
 #include "checklib/protocols/protocol.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "platform/platform_internal.h"
@@ -21,6 +21,12 @@ void closeStreams(const RunStreams& streams) {
   StreamInternals::closeFile(streams.input);
   StreamInternals::closeFile(streams.output);
   StreamInternals::closeFile(streams.answer);
+}
+
+void keepStandardStreams(platform::StrayWrites strays) {
+  if (platform::platform().keepStandardStreams(strays) != platform::IoStatus::Ok) {
+    finish(ResultCode::Fail, "Can not keep the standard output and standard error for the verdict");
+  }
 }
 
 bool writeWholeFile(std::string_view name, platform::CreateRule rule, std::string_view bytes) {

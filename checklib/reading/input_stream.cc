@@ -5,6 +5,7 @@
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
 #include "checklib/reading/line_feeds.h"
+#include "checklib/verdict/finish_internal.h"
 #include "checklib/verdict/run_settings_internal.h"
 #include "platform/platform.h"
 
@@ -48,6 +49,9 @@ void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole,
   crPending_ = false;
   lastWordEnd_ = NoWordEnd;
   lastWordLine_ = 0;
+  endedOnLineEnd_ = false;
+  intName_ = {};
+  intElement_ = 0;
   if (status != platform::OpenStatus::Ok) {
     // Only what the contestant's program made is the contestant's fault; a
     // jury file that is absent reads as empty (its answer may be optional),
@@ -83,6 +87,9 @@ void InputStream::advanceOverRefill(bool loading) {
 
 void InputStream::loadAfterRefill() {
   for (;;) {
+    // Kept before the refill replaces it: at the end of data, the last byte.
+    const std::uint8_t last = file_.buffered()[-1];
+    endedOnLineEnd_ = last == '\n' || last == '\r';
     if (file_.atEnd()) {
       if (file_.failed()) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
       current_ = EndMarker;
@@ -188,12 +195,19 @@ std::uint64_t InputStream::lastLine() const {
   return lastWordEnd_ != NoWordEnd ? lineAt(file_.at(lastWordEnd_) - 1) : lastWordLine_;
 }
 
+Text255 InputStream::endOfDataPlace() const {
+  if (file_.offset() == 0) return Text255("line 1");
+  return text("after line ", line() - (endedOnLineEnd_ ? 1 : 0));
+}
+
 void InputStream::failIfNeverOpened() const {
   if (neverOpened()) finish(ResultCode::Fail, NotStartedComment);
 }
 
 void InputStream::streamFail(ResultCode code, const Text255& message) const {
-  if (role_ == StreamRole::Output) finish(code, message);
+  // The stream's verdict, not the checker's: a team message given for
+  // another one must not go with it.
+  if (role_ == StreamRole::Output) finishByLibrary(code, message);
   finish(ResultCode::Fail, message + " (" + Text255(name_) + ")");
 }
 

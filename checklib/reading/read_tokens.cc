@@ -2,10 +2,8 @@
 // that a checker that reads no numbers links none of the conversions; reals
 // have a file of their own for the same reason.
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "checklib/checklib.h"
 #include "checklib/reading/input_stream_internal.h"
@@ -33,9 +31,12 @@ constexpr auto isLineByte = [](std::uint8_t byte) { return byte != '\n' && byte 
 
 }  // namespace
 
-void InputStream::malformed(std::string_view expected, std::string_view word) const {
+Text255 quoted(std::string_view word) { return withWord("\"", word, "\""); }
+
+void InputStream::malformed(std::string_view expected, std::string_view word, std::string_view reason) const {
+  const Text255 after = reason.empty() ? Text255("\"") : text("\" (", reason, ")");
   streamFail(ResultCode::PresentationError,
-             withWord(text("line ", lastLine(), ": expected ", expected, ", found \""), word, "\""));
+             withWord(text("line ", lastLine(), ": expected ", expected, ", found \""), word, after.view()));
 }
 
 void InputStream::outOfRange(std::string_view kind, std::string_view name, std::string_view word,
@@ -85,12 +86,12 @@ std::string_view InputStream::takeWord(std::string_view expected) {
   if (seekEnd()) {
     failIfNeverOpened();
     // A program that answers through a pipe and stops has not answered.
+    const Text255 place = endOfDataPlace();
     if (pipe_) {
-      streamFail(ResultCode::WrongAnswer, text("line ", line(), ": expected ", expected,
+      streamFail(ResultCode::WrongAnswer, text(place, ": expected ", expected,
                                                ", found the end of the solution's output (the solution may have ended or crashed)"));
     }
-    streamFail(ResultCode::PresentationError,
-               text("line ", line(), ": expected ", expected, ", found end of file"));
+    streamFail(ResultCode::PresentationError, text(place, ": expected ", expected, ", found end of file"));
   }
   // Where a blank follows in the buffer, consuming up to it refills nothing,
   // so the word can stay where it is.
@@ -105,44 +106,42 @@ std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max, u
   // Where it began at the word and all it could read was data, what it found
   // is the verdict: an integer it found (the blank after it being data, it
   // could be consumed) was out of the range, and a word where it found none
-  // is malformed.
+  // is no integer.
   const std::span<const std::uint8_t> bytes = window();
   std::size_t blanks = 0;
   if (!bytes.empty() && isBlankByte(bytes[0])) blanks = bytes.size() > 1 && isBlankByte(bytes[1]) ? 2 : 1;
   const bool decided = blanks + detail::QuickIntegerRoom < bytes.size() && !isBlankByte(bytes[blanks]);
   const std::string_view word = takeWord("an integer");
-  if (decided) {
-    if (quickLength == 0) malformed("an integer", word);
-    outOfRange("integer", {}, word, text(" is out of range [", min, ", ", max, "]"));
-  }
+  if (decided && quickLength != 0) integerOutOfRange(word, min, max);
   // A word the scan did not see whole: scanned once, here.
-  const tokens::ScannedInteger scanned = tokens::scanInteger(word);
-  if (!scanned.valid) malformed("an integer", word);
-  if (scanned.value < min || scanned.value > max) integerOutOfRange({}, scanned.value, min, max);
+  const tokens::ScannedInteger scanned =
+      decided ? tokens::ScannedInteger{false, 0} : tokens::scanInteger(word);
+  if (!scanned.valid) notAnInteger(word, min, max);
+  if (scanned.value < min || scanned.value > max) integerOutOfRange(word, min, max);
   return scanned.value;
 }
 
-void InputStream::integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
-                                    std::int64_t max) const {
-  // A value read is written in decimal exactly as it stood.
-  char digits[24];
-  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-  outOfRange("integer", name, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)),
-             text(" is out of range [", min, ", ", max, "]"));
+void InputStream::notAnInteger(std::string_view word, std::int64_t min, std::int64_t max) const {
+  // Why is worked out only now, the read having failed.
+  const tokens::IntegerForm form = tokens::integerForm(word);
+  // An integer's form with more digits than int64 holds is a value, out of
+  // any range a checker can give.
+  if (form == tokens::IntegerForm::BeyondInt64) integerOutOfRange(word, min, max);
+  malformed("an integer", word, tokens::integerFormReason(form));
 }
 
-namespace {
-
-constexpr std::int64_t AnyInt64Min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t AnyInt64Max = std::numeric_limits<std::int64_t>::max();
-
-}  // namespace
+void InputStream::integerOutOfRange(std::string_view word, std::int64_t min, std::int64_t max) const {
+  const Text255 range = text(" is out of range [", min, ", ", max, "]");
+  if (intName_.empty() || intElement_ == 0) outOfRange("integer", intName_, word, range);
+  outOfRange("integer", text(intName_, "[", intElement_, "]").view(), word, range);
+}
 
 std::int64_t InputStream::readInt(std::int64_t min, std::int64_t max, std::string_view name) {
   if (min > max) finish(ResultCode::Fail, text("readInt: empty range [", min, ", ", max, "]"));
-  // Read over the whole range, so that the range message can name it.
-  const std::int64_t value = readInt(AnyInt64Min, AnyInt64Max);
-  if (value < min || value > max) integerOutOfRange(name, value, min, max);
+  // Named for the general path's messages, which alone need it.
+  intName_ = name;
+  const std::int64_t value = readInt(min, max);
+  intName_ = {};
   return value;
 }
 
@@ -154,17 +153,19 @@ std::vector<std::int64_t> InputStream::readInts(std::int64_t count, std::int64_t
   // number leaves no vector behind, as no frame of the library may. It grows
   // as the numbers come, since a count from a file may be far beyond the
   // numbers there are.
+  intName_ = name;
   for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t value = readInt(AnyInt64Min, AnyInt64Max);
-    if (value < min || value > max) [[unlikely]] {
-      integerOutOfRange((name.empty() ? Text255() : text(name, "[", i, "]")).view(), value, min, max);
-    }
+    // Counted from 1 in the messages, as a statement counts: a[1] is the first.
+    intElement_ = i + 1;
+    const std::int64_t value = readInt(min, max);
     const auto at = static_cast<std::size_t>(i);
     if (at == intsCapacity_ && !holdInts(at + 1, static_cast<std::size_t>(count))) {
       streamFail(ResultCode::Fail, text("line ", lastLine(), ": out of memory for ", count, " integers"));
     }
     ints_[at] = value;
   }
+  intName_ = {};
+  intElement_ = 0;
   return std::vector<std::int64_t>(ints_, ints_ + count);
 }
 

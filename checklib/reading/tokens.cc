@@ -31,6 +31,30 @@ ScannedInteger scanInteger(std::string_view word) {
   return {true, static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude)};
 }
 
+IntegerForm integerForm(std::string_view word) {
+  const bool hasSign = word.starts_with('-') || word.starts_with('+');
+  const std::size_t first = hasSign ? 1 : 0;
+  const std::size_t digits = digitsFrom(word, first);
+  if (digits == 0 || first + digits != word.size()) return IntegerForm::NotAnInteger;
+  if (word[0] == '+') return IntegerForm::PlusSign;
+  if (word[0] == '-' && word.find_first_not_of('0', first) == std::string_view::npos)
+    return IntegerForm::NegativeZero;
+  if (word[first] == '0' && digits > 1) return IntegerForm::LeadingZero;
+  return scanInteger(word).valid ? IntegerForm::Valid : IntegerForm::BeyondInt64;
+}
+
+std::string_view integerFormReason(IntegerForm form) {
+  switch (form) {
+    case IntegerForm::LeadingZero: return "leading zero";
+    case IntegerForm::PlusSign: return "plus sign";
+    case IntegerForm::NegativeZero: return "negative zero";
+    case IntegerForm::Valid:
+    case IntegerForm::NotAnInteger:
+    case IntegerForm::BeyondInt64: break;
+  }
+  return {};
+}
+
 namespace {
 
 // Whether a UTF-8 character reads as a blank or shows as nothing: C1

@@ -49,6 +49,22 @@ struct ScannedInteger {
 };
 ScannedInteger scanInteger(std::string_view word);
 
+// Why a word is or is not an integer as scanInteger takes it, for the
+// readers' messages: a form that is an integer's but for one rule, or a
+// well-formed integer beyond int64. Worked out only once a read has failed.
+enum class IntegerForm : int {
+  Valid = 0,
+  NotAnInteger = 1,  // none of the forms below
+  LeadingZero = 2,   // "03", "-03", "00"
+  PlusSign = 3,      // "+3", "+0"
+  NegativeZero = 4,  // "-0", "-00"
+  BeyondInt64 = 5,   // "99999999999999999999", "-9223372036854775809"
+};
+IntegerForm integerForm(std::string_view word);
+// The reason a message gives after the word, in parentheses: "leading
+// zero", "plus sign", "negative zero"; empty for the other forms.
+std::string_view integerFormReason(IntegerForm form);
+
 // Which decimal forms a reader takes as a real number: the checker's,
 // `-?[0-9]+(\.[0-9]+)?([eE][+-]?[0-9]+)?`, or the validator's strict one,
 // `-?(0|[1-9][0-9]*)(\.[0-9]+)?` and never a negative zero.

@@ -32,6 +32,7 @@ class ValidatorInternals {
     validator.intsCapacity_ = 0;
     validator.line_ = 1;
     validator.lineStart_ = 0;
+    validator.reading_ = {};
   }
 };
 

@@ -36,10 +36,29 @@ extern bool startUpBegun;
 
 // How an accepted verdict is checked before it stands: by default
 // outputFile must hold nothing but blanks more; an interactor installs a
-// check of its own, which may add a note to the comment. False turns the
-// accept into ExtraOutput.
-using AcceptCheck = bool (*)(Text255& comment);
+// check of its own, which may add a note to the comment. A stream returned
+// (left at the first byte of the data it holds beyond blanks) turns the
+// accept into ExtraOutput; null lets it stand.
+using AcceptCheck = const InputStream* (*)(Text255& comment);
 void setAcceptCheck(AcceptCheck check);
+
+// Ends the run as finish() does, with a verdict the library decided rather
+// than the checker (a failed read of the contestant's output, a query
+// limit): the checker's team message does not go with it, and the contestant
+// sees the judge's own text for the verdict.
+[[noreturn]] void finishByLibrary(ResultCode code, const Text255& comment);
+
+// Ends the run as an accept turned down for data left in `stream`, which is
+// at the first byte of that data: the protocol's fixed comment, or
+// extraDataComment(stream) for the judges and the contestant alike (it
+// speaks of the contestant's output only).
+[[noreturn]] void finishWithDataLeft(const InputStream& stream);
+
+// The comment of an accept turned down for data left in `stream`, which is
+// at the first byte of that data: 'Extra data in the output: line L, "W"',
+// W that byte's word (up to the next blank, as far as it is in memory),
+// quoted as a stream quotes words.
+Text255 extraDataComment(const InputStream& stream);
 
 // Stops the net that turns a process end without a verdict into a Fail, for
 // tests that run many checker runs in one process.

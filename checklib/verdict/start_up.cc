@@ -17,6 +17,13 @@ constexpr std::string_view NoCommandLineText =
 
 }  // namespace
 
+void startUp(int argc, char** argv) {
+  platform::startPlatform(argc, argv);
+  startUp(protocol::defaultTextEncoding());
+}
+
+void startUp() { startUp(protocol::defaultTextEncoding()); }
+
 void startUp(int argc, char** argv, TextEncoding texts) {
   platform::startPlatform(argc, argv);
   startUp(texts);

@@ -41,7 +41,7 @@ TEST(InteractorTest, PipeTraps) {
       {"hello", "exit", 43, "wrong answer line 1: " + EndedText},
       {"reject", "crash-after-reject", 43, "wrong answer rejected"},
       {"accept", "one-then-blanks", 42, "ok accepted"},
-      {"accept", "one-then-more", 43, "wrong output format Extra information in output file"},
+      {"accept", "one-then-more", 43, "wrong output format Extra data in the output: line 2, \"2\""},
       {"accept", "one-then-blanks-forever", 42,
        "ok accepted (the solution's output had not ended when it was judged)"},
       {"accept", "word", 43, "wrong output format line 1: expected an integer, found \"abc\""},
@@ -57,6 +57,21 @@ TEST(InteractorTest, PipeTraps) {
     EXPECT_EQ(c.judgeMessage + "\n", dir.read("feedback/judgemessage.txt").value_or("<none>")) << label;
     EXPECT_FALSE(run.solutions[0].hung) << label;
   }
+}
+
+// The standard output is the solution's input: the interactor's own printf
+// goes to its standard error, before the verdict's line, and never to the
+// solution, which would answer it instead of the question.
+TEST(InteractorTest, AKattisInteractorsOwnWritesGoToItsStandardError) {
+  Sandbox dir;
+  dir.write("in.txt", "noisy");
+  dir.makeDir("feedback");
+  const Interaction run =
+      interact(dir, {PROBE_INTERACTOR_KATTIS_BINARY, {"in.txt", "ans.txt", "feedback"}}, {PROBE_SOLUTION_BINARY, {"answer-42"}});
+  EXPECT_EQ(42, run.interactor.exitCode) << run.interactor.status() << " " << run.err;
+  EXPECT_EQ("ok replied\n", dir.read("feedback/judgemessage.txt").value_or("<none>"));
+  EXPECT_EQ("debug printf\ndebug stderr\nok replied \n", run.err);
+  EXPECT_EQ(0, run.solutions[0].exitCode) << run.solutions[0].status();
 }
 
 TEST(InteractorTest, SolutionsEndAsTheirTrapsMake) {
@@ -222,6 +237,9 @@ TEST(InteractorTest, CmsFifosWithOneAndTwoProcesses) {
   };
   const Case cases[] = {
       {PROBE_INTERACTOR_CMS_BINARY, PROBE_SOLUTION_BINARY, {"answer-42"}, 1, "reply",
+       "1.0\n", "translate:success\nADMIN_MESSAGE: ok replied\n"},
+      // The manager's own printf and fprintf(stderr) go nowhere.
+      {PROBE_INTERACTOR_CMS_BINARY, PROBE_SOLUTION_BINARY, {"answer-42"}, 1, "noisy",
        "1.0\n", "translate:success\nADMIN_MESSAGE: ok replied\n"},
       {PROBE_INTERACTOR_CMS_BINARY, PROBE_SOLUTION_BINARY, {"exit"}, 1, "reply",
        "0.0\n", "translate:wrong\nADMIN_MESSAGE: wrong answer line 1: " + EndedText + "\n"},

@@ -41,13 +41,16 @@ TEST(InteractorTest, GuessSolutionsInBothProtocols) {
     int kattisExit;
     int classicExit;
     std::string message;
+    std::string kattisMessage = {};  // where it is not `message`
   };
   const Case cases[] = {
       {GUESS_BINARY_SEARCH_BINARY, 42, 0, "ok found in 10 guesses"},
       {GUESS_LINEAR_BINARY, 43, 1, "wrong answer more than 10 guesses"},
       {GUESS_ZERO_BINARY, 43, 1, "wrong answer line 1: guess = 0 is out of range [1, 1000]"},
       {GUESS_WORDS_BINARY, 43, 2, "wrong output format line 1: expected an integer, found \"five\""},
-      {GUESS_CHATTY_BINARY, 43, 2, "wrong output format Extra information in output file"},
+      // Data left keeps the classic judges' fixed text; kattis says where it is.
+      {GUESS_CHATTY_BINARY, 43, 2, "wrong output format Extra information in output file",
+       "wrong output format Extra data in the output: line 11, \"thanks\""},
   };
   for (const Case& c : cases) {
     {
@@ -55,7 +58,7 @@ TEST(InteractorTest, GuessSolutionsInBothProtocols) {
       dir.write("in.txt", "377\n");
       const KattisVerdict verdict = runKattis(dir, GUESS_INTERACTOR_KATTIS_BINARY, {c.solution, {}});
       EXPECT_EQ(c.kattisExit, verdict.exitCode) << c.solution;
-      EXPECT_EQ(c.message + "\n", verdict.judgeMessage) << c.solution;
+      EXPECT_EQ((c.kattisMessage.empty() ? c.message : c.kattisMessage) + "\n", verdict.judgeMessage) << c.solution;
     }
     {
       Sandbox dir;

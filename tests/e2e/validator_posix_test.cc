@@ -13,7 +13,7 @@
 namespace {
 
 TEST(ValidatorStandardInputPosixTest, ClosedOrADirectoryIsAFault) {
-  constexpr std::string_view Message = "Cannot read the test from standard input";
+  constexpr std::string_view Message = "validator error: Cannot read the test from standard input";
   struct Way {
     std::string_view name;
     bool closed;
@@ -29,7 +29,7 @@ TEST(ValidatorStandardInputPosixTest, ClosedOrADirectoryIsAFault) {
     }
     const std::string label(way.name);
     launch.program = APLUSB_VALIDATOR_CLASSIC;
-    e2e::expectRun(e2e::runChecker(dir, launch), "FAIL " + std::string(Message) + " \n", 3, label + ", classic");
+    e2e::expectRun(e2e::runChecker(dir, launch), "FAIL " + std::string(Message) + " \n", 5, label + ", classic");
     launch.program = APLUSB_VALIDATOR_KATTIS;
     e2e::expectRun(e2e::runChecker(dir, launch), std::string(Message) + "\n", 1, label + ", kattis");
   }

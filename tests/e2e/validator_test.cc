@@ -1,8 +1,8 @@
 // The example validators and a validator that misuses the library, run as
 // judges run validators (the test on standard input), in both protocols:
-// classic ("ok" or "FAIL" on standard error, exit 0 or 3) and kattis (exit
-// 42 or 43, the message alone on standard error; 1 for the validator's own
-// faults).
+// classic ("ok" or "FAIL" on standard error, exit 0 or 3; 5 for the
+// validator's own faults) and kattis (exit 42 or 43, the message alone on
+// standard error; 1 for the validator's own faults).
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -105,18 +105,18 @@ TEST(ValidatorNetTest, NoWayOutButAVerdictIsValid) {
     std::string_view comment;
   };
   const Way ways[] = {
-      {"return", "Validator ended without a verdict"},
-      {"exit", "Validator ended without a verdict"},
-      {"throw", "Validator ended without a verdict: out of cheese"},
-      {"terminate", "Validator ended without a verdict"},
+      {"return", "validator error: Validator ended without a verdict"},
+      {"exit", "validator error: Validator ended without a verdict"},
+      {"throw", "validator error: Validator ended without a verdict: out of cheese"},
+      {"terminate", "validator error: Validator ended without a verdict"},
 #if !defined(_WIN32)  // msvcrt has no quick_exit
-      {"quick-exit", "Validator ended without a verdict"},
+      {"quick-exit", "validator error: Validator ended without a verdict"},
 #endif
   };
   for (const Way& way : ways) {
     const std::string label(way.how);
     e2e::expectRun(validate(LibraryUser.classic, "5\n", {std::string(way.how)}),
-                   "FAIL " + std::string(way.comment) + " \n", 3, label + ", classic");
+                   "FAIL " + std::string(way.comment) + " \n", 5, label + ", classic");
     e2e::expectRun(validate(LibraryUser.kattis, "5\n", {std::string(way.how)}), std::string(way.comment) + "\n", 1,
                    label + ", kattis");
   }
@@ -141,7 +141,7 @@ TEST(ValidatorLimitsTest, ACapOrADeclaredCountNeverOutgrowsTheReader) {
       {"long-word", std::string(Cap, 'a') + "\n", "", "a word of 16777216 bytes"},
       {"long-word", std::string(Cap + 1, 'a') + "\n", longer, ""},
       {"long-word", std::string(Cap + 4096, 'a') + "\n", longer, ""},
-      {"declared-count", "1000000000\n1 2 3\n", R"(line 2, column 6: expected a space, found "\n")", ""},
+      {"declared-count", "1000000000\n1 2 3\n", "too few integers on line 2: expected 1000000000, found 3", ""},
       {"declared-count", "3\n1 2 3\n", "", "counted"},
   };
   // NOLINTEND(bugprone-string-constructor)

@@ -156,6 +156,12 @@ IoStatus FakePlatform::closeWritten(FileHandle file) {
   return IoStatus::Ok;
 }
 
+IoStatus FakePlatform::keepStandardStreams(checklib::platform::StrayWrites strays) {
+  if (keepStandardStreamsFails_) return IoStatus::Error;
+  keptStandardStreams_ = strays == checklib::platform::StrayWrites::Nowhere ? "nowhere" : "to standard error";
+  if (!standardOutput_.empty()) keptStandardStreams_ += " after output";
+  return IoStatus::Ok;
+}
 
 IoStatus FakePlatform::writeStandardOutput(std::string_view bytes) {
   if (standardOutputFails_) return IoStatus::Error;

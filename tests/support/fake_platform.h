@@ -74,6 +74,12 @@ class FakePlatform final : public checklib::platform::SystemPlatform<FakePlatfor
   const std::string& standardOutput() const { return standardOutput_; }
   // Makes every write to the standard output fail.
   void failStandardOutput() { standardOutputFails_ = true; }
+  // Where keepStandardStreams sent the program's own writes ("nowhere", "to
+  // standard error"), with " after output" if anything had been written to
+  // the standard output before; empty if it was never called.
+  const std::string& keptStandardStreams() const { return keptStandardStreams_; }
+  // Makes keepStandardStreams report that the system refused.
+  void failKeepStandardStreams() { keepStandardStreamsFails_ = true; }
   const std::string& protocolErrors() const { return protocolErrors_; }
   bool exists(const std::string& name) const {
     auto it = files_.find(name);
@@ -94,8 +100,12 @@ class FakePlatform final : public checklib::platform::SystemPlatform<FakePlatfor
   std::string serialise(int exitCode) const;
 
   void setConsoleColor(checklib::platform::ConsoleColor color) override;
-  // Recorded as "<utf8>" or "<cp866>" in the console transcript.
+  // Recorded as "<utf8>" or "<cp866>" in the console transcript, when it
+  // changes the encoding last set.
   void setConsoleEncoding(checklib::TextEncoding encoding) override {
+    if (consoleEncodingSet_ && encoding == consoleEncoding_) return;
+    consoleEncodingSet_ = true;
+    consoleEncoding_ = encoding;
     console_ += encoding == checklib::TextEncoding::Utf8 ? "<utf8>" : "<cp866>";
   }
   void writeConsole(std::string_view text) override { console_.append(text); }
@@ -107,6 +117,7 @@ class FakePlatform final : public checklib::platform::SystemPlatform<FakePlatfor
                                std::size_t& got) override;
   void closeForReading(checklib::platform::FileHandle file) override;
   checklib::platform::IoStatus writeStandardOutput(std::string_view bytes) override;
+  checklib::platform::IoStatus keepStandardStreams(checklib::platform::StrayWrites strays) override;
   checklib::platform::IoStatus writeBytes(checklib::platform::FileHandle file, std::string_view bytes) override;
   checklib::platform::IoStatus closeWritten(checklib::platform::FileHandle file) override;
   // The fake keeps no file to add to.
@@ -188,6 +199,10 @@ class FakePlatform final : public checklib::platform::SystemPlatform<FakePlatfor
   std::string console_;
   std::string standardOutput_;
   bool standardOutputFails_ = false;
+  std::string keptStandardStreams_;
+  bool consoleEncodingSet_ = false;
+  checklib::TextEncoding consoleEncoding_ = checklib::TextEncoding::Cp866;
+  bool keepStandardStreamsFails_ = false;
   std::string protocolErrors_;
   ExitHook exitHook_ = nullptr;
 };

@@ -84,6 +84,7 @@ Outcome runToExit(FakePlatform& fake, const std::function<void()>& body) {
   // lists the files the run left open.
   Outcome outcome = parse(fake.serialise(code));
   outcome.standardOutput = fake.standardOutput();
+  outcome.keptStandardStreams = fake.keptStandardStreams();
   resetLibraryGlobals();
   fake = before;
   checklib::platform::installPlatform(previous);

@@ -28,6 +28,7 @@ struct Outcome {
   std::string openForReading;  // files left open for reading, each followed by "\n"
   std::map<std::string, WrittenFile> written;  // files the run tried to create
   std::string standardOutput;
+  std::string keptStandardStreams;  // as FakePlatform::keptStandardStreams()
 
   // The files the run created, by name, with their bytes.
   std::map<std::string, std::string> files() const;

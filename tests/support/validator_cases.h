@@ -35,7 +35,7 @@ inline constexpr ValidatorCase AplusBCases[] = {
     {"NUL as a separator", std::string_view("2\n1\0" "2\n3 4\n", 10), R"(line 2, column 2: expected a space, found "\x00")"},
     {"0x1A in the middle", "2\n1 2\x1A\n3 4\n", R"(line 2, column 4: expected a line end, found "\x1A")"},
     {"a third number", "2\n1 2 3\n3 4\n", R"(line 2, column 4: expected a line end, found " ")"},
-    {"a line short", "3\n1 2\n3 4\n", "line 4, column 1: expected an integer, found the end of data"},
+    {"a line short", "3\n1 2\n3 4\n", "after line 3: expected an integer, found the end of data"},
     // At the end.
     {"missing final LF", "2\n1 2\n3 4", "line 3, column 4: expected a line end, found the end of data"},
     {"trailing space", "2\n1 2\n3 4 \n", R"(line 3, column 4: expected a line end, found " ")"},

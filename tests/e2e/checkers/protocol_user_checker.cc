@@ -23,8 +23,16 @@ checklib::Text255 byteRun(unsigned first, unsigned last) {
 
 int main(int argc, char** argv) {
   checklib::platform::startPlatform(argc, argv);
-  const bool utf8 = argc > 1 && std::string_view(argv[argc - 1]) == "utf8";
-  checklib::startUp(utf8 ? checklib::TextEncoding::Utf8 : checklib::TextEncoding::Cp866);
+  // A last argument "utf8" or "cp866" names the encoding; else the
+  // protocol's default.
+  const std::string_view last = argc > 1 ? std::string_view(argv[argc - 1]) : std::string_view();
+  if (last == "utf8") {
+    checklib::startUp(checklib::TextEncoding::Utf8);
+  } else if (last == "cp866") {
+    checklib::startUp(checklib::TextEncoding::Cp866);
+  } else {
+    checklib::startUp();
+  }
   const std::string_view mode = checklib::inputFile.readWord();
   if (mode == "ok") checklib::finish(ResultCode::Ok, "all good");
   if (mode == "wrong") checklib::finish(ResultCode::WrongAnswer, "wrong");
@@ -36,6 +44,7 @@ int main(int argc, char** argv) {
     checklib::finishWithScore(score, "scored");
   }
   if (mode == "nan") checklib::finishWithScore(std::nan(""), "scored");
+  if (mode == "minus-nan") checklib::finishWithScore(-std::nan(""), "scored");
   if (mode == "team") {
     checklib::teamMessage("Look at line 2");
     const double score = checklib::inputFile.readReal(0, 1);

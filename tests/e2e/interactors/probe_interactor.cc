@@ -1,5 +1,6 @@
 // An interactor that does what the test input's first word asks, to see
 // what the library makes of each trap of talking through pipes.
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,17 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): it thro
     checklib::finish(ResultCode::Fail, "the flood was taken");
   }
   if (mode == "reply") {
+    const std::int64_t asked = checklib::solution.readInt(0, 1000, "question");
+    checklib::send(asked + 1);
+    checklib::solution.expectWord("thanks");
+    checklib::finish(ResultCode::Ok, "replied");
+  }
+  if (mode == "noisy") {
+    // Writes of its own on both standard streams, which are the protocol's:
+    // none may reach the solution, the outcome or the message.
+    std::printf("debug printf\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "debug stderr\n");
     const std::int64_t asked = checklib::solution.readInt(0, 1000, "question");
     checklib::send(asked + 1);
     checklib::solution.expectWord("thanks");

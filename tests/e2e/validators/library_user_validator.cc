@@ -1,7 +1,8 @@
 // A validator that ends as its first argument says, to see what the library
 // makes of each way out: valid, invalid, a return, exit(), quick_exit(),
-// std::terminate(), an exception, the flags it was given; and reads that ask
-// more than the reader holds.
+// std::terminate(), an exception, the flags it was given; reads that ask
+// more than the reader holds; named reads and a call that breaks its
+// contract.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +53,27 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     in.readLineEnd();
     in.readEnd("counted");
   }
+  if (how == "named") {
+    // Every read named, as a setter names the statement's values.
+    const std::int64_t n = in.readInt(1, 100, "n");
+    in.readSpace();
+    in.readInts(3, 1, 9, "a");
+    in.readLineEnd();
+    in.readWord(8, checklib::CharSet("a-z_"), "login");
+    in.readSpace();
+    in.readReal(0, 1, "p");
+    in.readLineEnd();
+    const std::string_view title = in.readLine(20, "title");
+    in.ensure(n % 2 == 0, checklib::text("n = ", n, " is odd"));
+    in.ensure(title != "none", checklib::text("title ", checklib::Validator::quoted(title), " is none"));
+    in.readEnd("named");
+  }
+  if (how == "line") {
+    in.readLine(10, checklib::CharSet("a-z "));
+    in.readEnd("a line");
+  }
+  if (how == "empty-range") in.readInt(5, 1);
+  if (how == "empty-range-named") in.readInts(2, 5, 1, "a");
   if (how == "fail") in.fail("\xD0\xBD\xD0\xB5\xD1\x82: not connected");  // UTF-8 text passes as it is
   in.readInt(1, 9);
   in.readLineEnd();
