@@ -17,7 +17,7 @@ namespace {
 
 // The bytes of a word or a number, and of a line without its line end.
 constexpr auto isVisibleAscii = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
-constexpr auto isLineByte = [](std::uint8_t byte) { return byte != '\n'; };
+constexpr auto isNotLineFeed = [](std::uint8_t byte) { return byte != '\n'; };
 
 // At most this many bytes of a word are quoted in a message, so that a long
 // one cannot crowd out the rest.
@@ -301,7 +301,7 @@ std::string_view Validator::readLine(std::size_t maxLength, std::string_view nam
 std::string_view Validator::readLine(std::size_t maxLength, const CharSet& chars, std::string_view name) {
   maxLength = std::min(maxLength, MaxWordLength);
   const Position at = position();
-  const Run run = takeRun(maxLength, isLineByte);
+  const Run run = takeRun(maxLength, isNotLineFeed);
   if (!run.whole) {
     invalidAt(at, name.empty() ? text("line longer than ", maxLength, " bytes")
                                : text(name, " is longer than ", maxLength, " bytes"));

@@ -305,12 +305,41 @@ enum class ResultCode : int {
 
 enum class StreamRole : int { Input = 0, Output = 1, Answer = 2 };
 
+namespace detail {
+// Never defined, and not constexpr: a CharSet pattern with a range
+// backwards reaches it and does not compile, and the compiler's error names
+// it.
+void charSetPatternHasARangeBackwards();
+}  // namespace detail
+
 // A set of byte values.
 class CharSet {
  public:
   constexpr CharSet() = default;
   constexpr CharSet(std::initializer_list<std::uint8_t> bytes) {
-    for (std::uint8_t b : bytes) words_[b >> 6] |= std::uint64_t{1} << (b & 63);
+    for (std::uint8_t b : bytes) add(b);
+  }
+  // The bytes a pattern names, each byte as itself and "a-z" the bytes from
+  // 'a' to 'z': CharSet("a-z0-9_"), CharSet(" -~") (printable ASCII). A '-'
+  // first or last stands for itself. Made when the program is compiled, so
+  // that a pattern that is empty or has a range backwards ("z-a") is a
+  // compile error, never a set other than the one meant; explicit, so that
+  // no text passes for a set by mistake.
+  template <std::size_t N>
+  consteval explicit CharSet(const char (&pattern)[N]) {
+    static_assert(N > 1, "CharSet: an empty pattern names no byte");
+    constexpr std::size_t Length = N - 1;  // without the terminating NUL
+    for (std::size_t i = 0; i < Length; ++i) {
+      const auto first = static_cast<std::uint8_t>(pattern[i]);
+      if (i + 2 < Length && pattern[i + 1] == '-') {
+        const auto last = static_cast<std::uint8_t>(pattern[i + 2]);
+        if (last < first) detail::charSetPatternHasARangeBackwards();
+        for (unsigned b = first; b <= last; ++b) add(static_cast<std::uint8_t>(b));
+        i += 2;
+        continue;
+      }
+      add(first);
+    }
   }
   constexpr bool contains(std::uint8_t b) const { return ((words_[b >> 6] >> (b & 63)) & 1) != 0; }
   // The same set without `b`.
@@ -319,8 +348,15 @@ class CharSet {
     rest.words_[b >> 6] &= ~(std::uint64_t{1} << (b & 63));
     return rest;
   }
+  // The bytes of either set.
+  friend constexpr CharSet operator|(CharSet a, const CharSet& b) {
+    for (std::size_t i = 0; i < a.words_.size(); ++i) a.words_[i] |= b.words_[i];
+    return a;
+  }
 
  private:
+  constexpr void add(std::uint8_t b) { words_[b >> 6] |= std::uint64_t{1} << (b & 63); }
+
   std::array<std::uint64_t, 4> words_{};
 };
 
@@ -387,7 +423,8 @@ class InputStream {
 
   // Reports a failure of this stream and ends the run: the contestant's
   // output gets `code`, the test input and the jury answer a Fail with the
-  // file name added. The message is cut at 255 bytes.
+  // file name added. The message is cut at 255 bytes. It is the stream's
+  // verdict, every failed read's: a team message given does not go with it.
   [[noreturn]] void streamFail(ResultCode code, const Text255& message) const;
   [[noreturn]] void streamFail(ResultCode code, std::string_view message) const {
     streamFail(code, Text255(message));
@@ -411,34 +448,39 @@ class InputStream {
   // Words and numbers. Each skips blanks (space, tab, CR, LF; a vertical tab
   // or a form feed is part of a word) and takes the next run of other bytes.
   // Failures, by role as every stream failure:
-  //   no word left     presentation error "line L: expected an integer, found
-  //                    end of file" ("a real number", "a word")
+  //   no word left     presentation error "after line L: expected an integer,
+  //                    found end of file" ("a real number", "a word"), L the
+  //                    data's last line; "line 1: ..." when there is no data
   //   malformed        presentation error "line L: expected an integer, found
-  //                    "W"" (W cut so that the message fits in 255 bytes)
+  //                    "W"" (W cut so that the message fits in 255 bytes),
+  //                    with the reason where the word is an integer's form
+  //                    but for one rule: "found "03" (leading zero)", ""+3"
+  //                    (plus sign)", ""-0" (negative zero)"
   //   out of range     wrong answer "line L: integer W is out of range [min,
-  //                    max]" ("real number W"); with a name, "line L: n = W is
-  //                    out of range [min, max]"
+  //                    max]" ("real number W"), an integer beyond int64 among
+  //                    them; with a name, "line L: n = W is out of range
+  //                    [min, max]"
   //   over the limit   presentation error "line L: word longer than N bytes"
-  // where L is the word's line (lastLine()), or at the end of file the line
-  // the data ends on. A quoted word shows a control byte, a backslash, and a
-  // byte that is a blank of another kind (0xFF in code page 866; no-break
-  // and other Unicode spaces, C1 controls and invalid bytes in UTF-8) as
-  // \xHH and \\, so that nothing in it reads as a blank. A range with
-  // min > max is the checker's fault: a Fail.
+  // where L is the word's line (lastLine()). A quoted word shows a control
+  // byte, a backslash, and a byte that is a blank of another kind (0xFF in
+  // code page 866; no-break and other Unicode spaces, C1 controls and
+  // invalid bytes in UTF-8) as \xHH and \\, so that nothing in it reads as
+  // a blank. A range with min > max is the checker's fault: a Fail.
   //
   // The word, up to MaxWordLength bytes, valid until the next call on this
   // stream. Memory beyond the read buffer is taken only while a word that
   // does not fit in it is held; running out of it is a Fail.
   std::string_view readWord();
   // `-?[0-9]+` without leading zeros ("0" itself aside) and never "-0"; a
-  // "+", any other byte or a value outside int64 is malformed.
+  // "+" or any other byte is malformed, a value beyond int64 out of range.
   [[gnu::always_inline]] inline std::int64_t readInt(std::int64_t min, std::int64_t max);
   // The same, `name` naming the value in the range message: "line L: n = W
   // is out of range [min, max]". Not inline: the unnamed call is the fast one.
   std::int64_t readInt(std::int64_t min, std::int64_t max, std::string_view name);
   // `count` integers read as readInt reads each; the range message of a
-  // named one says which: "line L: a[17] = W is out of range [min, max]"
-  // (counted from 0, as the vector is). A negative count is a Fail.
+  // named one says which: "line L: a[17] = W is out of range [min, max]",
+  // counted from 1 (a[1] is the vector's first). A negative count or an
+  // empty range is a Fail.
   std::vector<std::int64_t> readInts(std::int64_t count, std::int64_t min, std::int64_t max,
                                      std::string_view name = {});
   // A finite decimal number: an optional "-", digits, optionally a point and
@@ -557,8 +599,11 @@ class InputStream {
   // it found none. Not its value, nor the scan's struct: the quick path
   // would then work them out for every number, used or not.
   std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength);
-  [[noreturn]] void integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
-                                      std::int64_t max) const;
+  // The failures of an integer read, `word` its word: its range message,
+  // named by intName_ and intElement_; and the message of a word that is no
+  // integer, with its reason.
+  [[noreturn]] void integerOutOfRange(std::string_view word, std::int64_t min, std::int64_t max) const;
+  [[noreturn]] void notAnInteger(std::string_view word, std::int64_t min, std::int64_t max) const;
   [[noreturn]] void outOfRange(std::string_view kind, std::string_view name, std::string_view word,
                                const Text255& range) const;
   // A word or line that ends just before the look-ahead (one whose end
@@ -577,7 +622,11 @@ class InputStream {
   // A read on a stream that start-up never opened: a Fail.
   void failIfNeverOpened() const;
   bool neverOpened() const { return countedTo_ == nullptr; }
-  [[noreturn]] void malformed(std::string_view expected, std::string_view word) const;
+  [[noreturn]] void malformed(std::string_view expected, std::string_view word,
+                              std::string_view reason = {}) const;
+  // Where the data ended, for a message: "after line L", L the data's last
+  // line, or "line 1" when there is no data.
+  Text255 endOfDataPlace() const;
   // The stream as the token layer's takeRun reads it (read_tokens.cc).
   struct RunSource;
   // A word or line taken by takeRun, `what` naming it in the messages
@@ -619,6 +668,14 @@ class InputStream {
   static constexpr std::size_t NoWordEnd = ~std::size_t{0};
   std::size_t lastWordEnd_ = NoWordEnd;
   std::uint64_t lastWordLine_ = 0;
+  // Whether the byte consumed last before the latest refill was a LF or a
+  // CR: at the end of data, whether the data's last line has its line end.
+  bool endedOnLineEnd_ = false;
+  // The name of the value a named readInt or a readInts is reading ("" for
+  // none) and, in readInts, its element, from 1 (0 outside): read only by
+  // the messages of the general path.
+  std::string_view intName_;
+  std::int64_t intElement_ = 0;
   // A word that does not fit in the read buffer, copied; freed on the next
   // call when it is large, so that memory stays flat between long words.
   std::uint8_t* longWord_ = nullptr;
@@ -638,7 +695,10 @@ extern InputStream answerFile;
 
 // The one exit of the system: checks an Ok once more against the contestant's
 // output, reports the verdict and ends the process. The comment is cut at 255
-// bytes.
+// bytes. Data left in the output turns an Ok into a presentation error,
+// "Extra information in output file" in the classic protocol (the text its
+// judges parse), 'Extra data in the output: line L, "W"' under kattis and
+// cms, where the contestant is shown it too.
 [[noreturn]] void finish(ResultCode code, const Text255& comment);
 [[noreturn]] inline void finish(ResultCode code, std::string_view comment) { finish(code, Text255(comment)); }
 [[noreturn]] inline void finish(ResultCode code, const char* comment) { finish(code, Text255(comment)); }
@@ -648,8 +708,9 @@ extern InputStream answerFile;
 // one (the classic protocol, which has no scores, reports a wrong answer
 // whose comment starts "Score S: "). The score is written in the shortest
 // form that reads back exactly. NaN or a score outside [0, 1] is the
-// checker's fault: a Fail. A score above 0 is checked against the
-// contestant's output as an accepted verdict is.
+// checker's fault: a Fail "finishWithScore: score is not a number" or
+// "finishWithScore: score S is outside [0, 1]". A score above 0 is checked
+// against the contestant's output as an accepted verdict is.
 [[noreturn]] void finishWithScore(double score, const Text255& comment);
 [[noreturn]] inline void finishWithScore(double score, std::string_view comment) {
   finishWithScore(score, Text255(comment));
@@ -658,6 +719,25 @@ extern InputStream answerFile;
   finishWithScore(score, Text255(comment));
 }
 
+// Ends the run as a wrong answer with `message` unless `condition` holds:
+//   ensure(total <= limit, text("line ", outputFile.lastLine(), ": total ", total, " is over ", limit));
+// The message is built whether or not it is used. (A validator has its own,
+// Validator::ensure: its failure is an invalid test.)
+inline void ensure(bool condition, const Text255& message) {
+  if (!condition) [[unlikely]] {
+    finish(ResultCode::WrongAnswer, message);
+  }
+}
+inline void ensure(bool condition, std::string_view message) { ensure(condition, Text255(message)); }
+inline void ensure(bool condition, const char* message) { ensure(condition, Text255(message)); }
+
+// `word` in double quotes, as the streams' messages quote a word: a control
+// byte, a backslash and a byte that reads as a blank of another kind as
+// \xHH and \\ (see InputStream), cut so that the text with both quotes
+// fits in 255 bytes. For text():
+//   text("line ", outputFile.lastLine(), ": unknown colour ", quoted(word))
+Text255 quoted(std::string_view word);
+
 // A message for the contestant, kept apart from the judges' comment (which
 // often quotes the jury's answer and is never shown to the contestant by
 // default): reported where the judge has a channel for it (kattis: the file
@@ -665,7 +745,10 @@ extern InputStream answerFile;
 // the colon of a "translate:" that begins it is shown as U+FF1A, so that CMS
 // never takes it for one of its stock texts), dropped where it has none
 // (classic). The last one given before finish() counts; an empty one is
-// none. Cut at 255 bytes.
+// none. Cut at 255 bytes. It goes only with a verdict the checker gives
+// itself (finish, finishWithScore): beside data left in the output the
+// contestant is shown the library's message instead, beside a failed read
+// (streamFail) or a Fail the judge's own text.
 void teamMessage(const Text255& message);
 inline void teamMessage(std::string_view message) { teamMessage(Text255(message)); }
 inline void teamMessage(const char* message) { teamMessage(Text255(message)); }
@@ -737,9 +820,11 @@ void keepCheckerTerminateHandler() noexcept;
 // Start-up, first thing in main: takes the process's arguments and prepares
 // the console (platform::startPlatform), then does what startUp(texts) below
 // does. `texts` says how the checker's own texts and the files' bytes are to
-// be shown (see TextEncoding); code page 866 unless told otherwise.
+// be shown (see TextEncoding); without it, as the judge shows text: code
+// page 866 in the classic protocol, UTF-8 under kattis and cms.
 //   int main(int argc, char** argv) { checklib::startUp(argc, argv); ... }
-void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
+void startUp(int argc, char** argv);
+void startUp(int argc, char** argv, TextEncoding texts);
 
 // The lower level, for a program that started the platform itself: checks
 // the command line, takes the run's settings from it and opens the three
@@ -754,8 +839,10 @@ void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
 // mistake. Only _exit() and _Exit() pass by: nothing in a process can catch
 // them.
 // `texts` says how the checker's own texts and the files' bytes are to be
-// shown (see TextEncoding); code page 866 unless told otherwise.
-void startUp(TextEncoding texts = TextEncoding::Cp866);
+// shown (see TextEncoding); without it, as the judge shows text (code page
+// 866 in the classic protocol, UTF-8 under kattis and cms).
+void startUp();
+void startUp(TextEncoding texts);
 inline constexpr std::string_view NotStartedComment = "checklib::startUp(argc, argv) was not called";
 
 #if defined(__cpp_exceptions)
@@ -1488,8 +1575,11 @@ extern InputStream solution;
 // line as the protocol has it, opens inputFile and answerFile (the jury's:
 // their faults are a Fail, as in a checker) and the solution's pipes. From
 // then on SIGPIPE never ends the process, and every way out other than a
-// verdict ends as a Fail "Interactor ended without a verdict".
-void startInteractor(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
+// verdict ends as a Fail "Interactor ended without a verdict". `texts` is
+// as startUp() takes it: without it, code page 866 in the classic protocol,
+// UTF-8 under kattis and cms.
+void startInteractor(int argc, char** argv);
+void startInteractor(int argc, char** argv, TextEncoding texts);
 
 inline constexpr std::string_view InteractorNoVerdictComment = "Interactor ended without a verdict";
 
@@ -1650,6 +1740,16 @@ struct PipeReadiness {
 // The handle that stands for no pipe in waitForPipes.
 inline constexpr std::intptr_t NoPipe = -1;
 
+// Where the program's own writes to its standard output and standard error
+// (printf, std::cout, fprintf(stderr)) go once keepStandardStreams has taken
+// those streams for the interface.
+enum class StrayWrites : int {
+  // The standard output's to the standard error; the standard error's stay.
+  ToStandardError = 0,
+  // Both discarded.
+  Nowhere = 1,
+};
+
 // The colours the library shows, by their numbers in the 16-colour PC text
 // palette (which a Windows console takes as its text attribute).
 enum class ConsoleColor : int { Normal = 7, LightGreen = 10, LightCyan = 11, LightRed = 12 };
@@ -1714,6 +1814,18 @@ class Platform {
   virtual IoStatus removeCreated(std::string_view name) = 0;
   // Writes the bytes to the standard output as they are, at once.
   virtual IoStatus writeStandardOutput(std::string_view bytes) = 0;
+  // Keeps the standard output and the standard error for this interface
+  // (writeStandardOutput, the console, openStandardOutputForSending) and
+  // points the process's own standard output and error where `strays` says,
+  // so that nothing else the program writes there reaches what a judge reads
+  // from them. Call once, before anything is written there. Error when the
+  // system refused: the interface's writes may then still meet the
+  // program's. The default, for a platform whose streams are its own, does
+  // nothing.
+  virtual IoStatus keepStandardStreams(StrayWrites strays) {
+    static_cast<void>(strays);
+    return IoStatus::Ok;
+  }
 
   // Pipes to another program, for interactors. The defaults report that the
   // system has none.
@@ -2132,7 +2244,10 @@ bool WriteGuard::wasCreated(const FileIdentity& file) const {
 // Files go through CreateFileW, ReadFile and WriteFile, never the C
 // runtime's descriptors, so names are UTF-16 and no text mode translates a
 // byte. The console is standard error: the bytes of Linux when it is a pipe
-// or a file, UTF-16 text and colour attributes when it is a console.
+// or a file, UTF-16 text and colour attributes when it is a console. The C
+// runtime's descriptors 1 and 2 are touched only to point them away from
+// the standard streams a protocol keeps (keepStandardStreams).
+//
 // The two settings are for <windows.h> alone: taken back after it, so that
 // a program that has the library in its own file (the single header) keeps
 // the macros it had.
@@ -2145,6 +2260,8 @@ bool WriteGuard::wasCreated(const FileIdentity& file) const {
 #define CHECKLIB_SET_NOMINMAX
 #endif
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 #ifdef CHECKLIB_SET_WIN32_LEAN_AND_MEAN
 #undef WIN32_LEAN_AND_MEAN
@@ -2563,7 +2680,7 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
   }
 
   IoStatus writeStandardOutput(std::string_view bytes) override {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = standardOutput();
     if (output == nullptr || output == INVALID_HANDLE_VALUE) return IoStatus::Error;
     return writeAll(output, bytes) ? IoStatus::Ok : IoStatus::Error;
   }
@@ -2592,8 +2709,32 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     return removed ? IoStatus::Ok : IoStatus::Error;
   }
 
+  // The C runtime's descriptors 1 and 2 are what printf and std::cout
+  // write through; they are pointed at NUL or at the standard error, and the
+  // process's standard handles with them, once the interface holds copies.
+  IoStatus keepStandardStreams(StrayWrites strays) override {
+    HANDLE output = nullptr;
+    HANDLE console = nullptr;
+    if (!copyHandle(GetStdHandle(STD_OUTPUT_HANDLE), output) || !copyHandle(console_, console)) {
+      if (output != nullptr) CloseHandle(output);
+      return IoStatus::Error;
+    }
+    output_ = output;
+    outputKept_ = true;
+    if (console != nullptr) console_ = console;
+    const bool toConsole = strays == StrayWrites::ToStandardError && console != nullptr;
+    const int nowhere = toConsole ? -1 : _open("NUL", _O_WRONLY | _O_BINARY);
+    if (!toConsole && nowhere < 0) return IoStatus::Error;
+    bool pointed = _dup2(toConsole ? 2 : nowhere, 1) == 0;
+    if (strays == StrayWrites::Nowhere) pointed = _dup2(nowhere, 2) == 0 && pointed;
+    if (nowhere >= 0) _close(nowhere);
+    SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(1)));
+    if (strays == StrayWrites::Nowhere) SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(2)));
+    return pointed ? IoStatus::Ok : IoStatus::Error;
+  }
+
   OpenStatus openStandardOutputForSending(FileHandle& file) override {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = standardOutput();
     if (output == nullptr || output == INVALID_HANDLE_VALUE) return OpenStatus::Absent;
     // Only a pipe can fill up; a file or a console is written as it is.
     if (GetFileType(output) == FILE_TYPE_PIPE && !sender_.started() && !sender_.start(output)) {
@@ -2667,6 +2808,18 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     DWORD available = 0;
     if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr)) return true;
     return available > 0;
+  }
+
+  // The standard output as the interface writes it.
+  HANDLE standardOutput() const { return outputKept_ ? output_ : GetStdHandle(STD_OUTPUT_HANDLE); }
+
+  // A copy of `handle` for this process alone, not inherited; null for no
+  // handle. False when the system refused.
+  static bool copyHandle(HANDLE handle, HANDLE& copy) {
+    copy = nullptr;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return true;
+    const HANDLE process = GetCurrentProcess();
+    return DuplicateHandle(process, handle, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS) != 0;
   }
 
   void sendBytes(std::string_view bytes) override { writeAll(console_, bytes); }
@@ -2746,6 +2899,9 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
   bool started_ = false;
   const Argument* arguments_ = nullptr;
   HANDLE console_ = nullptr;
+  // Set by keepStandardStreams: the standard output is then output_, a copy.
+  bool outputKept_ = false;
+  HANDLE output_ = nullptr;
   win32::ConsoleWriter writer_;
   // The standard output, once an interactor sends through it.
   PipeWriter sender_;
@@ -3519,7 +3675,29 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   }
 
   IoStatus writeStandardOutput(std::string_view bytes) override {
-    return writeAll(StandardOutputFd, bytes) ? IoStatus::Ok : IoStatus::Error;
+    return writeAll(outputFd_, bytes) ? IoStatus::Ok : IoStatus::Error;
+  }
+
+  IoStatus keepStandardStreams(StrayWrites strays) override {
+    // Copies of the process's own, above the three standard descriptors and
+    // closed on exec, so that no program started later holds them. A closed
+    // descriptor stays closed (-1): writes to it fail as they did.
+    const int output = copyDescriptor(StandardOutputFd);
+    const int console = copyDescriptor(ConsoleFd);
+    if (output == CopyFailed || console == CopyFailed) {
+      closeCopy(output);
+      closeCopy(console);
+      return IoStatus::Error;
+    }
+    outputFd_ = output;
+    consoleFd_ = console;
+    const bool toConsole = strays == StrayWrites::ToStandardError && console >= 0;
+    const int nowhere = toConsole ? -1 : openNowhere();
+    if (!toConsole && nowhere < 0) return IoStatus::Error;
+    bool pointed = pointDescriptor(toConsole ? ConsoleFd : nowhere, StandardOutputFd);
+    if (strays == StrayWrites::Nowhere) pointed = pointDescriptor(nowhere, ConsoleFd) && pointed;
+    if (nowhere >= 0) ::close(nowhere);
+    return pointed ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus closeWritten(FileHandle file) override {
@@ -3543,13 +3721,13 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
 
   OpenStatus openStandardOutputForSending(FileHandle& file) override {
     struct stat st;
-    if (fstat(StandardOutputFd, &st) != 0) return errno == EBADF ? OpenStatus::Absent : openFailure(errno);
+    if (fstat(outputFd_, &st) != 0) return errno == EBADF ? OpenStatus::Absent : openFailure(errno);
     // Only a pipe or a socket can fill up; a terminal or a file is left as
     // it is, shared as it may be with the shell.
-    if ((S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && !makeNonBlocking(StandardOutputFd)) {
+    if ((S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && !makeNonBlocking(outputFd_)) {
       return openFailure(errno);
     }
-    file = StandardOutputFd;
+    file = outputFd_;
     return OpenStatus::Ok;
   }
 
@@ -3626,7 +3804,7 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     flushStandardStreams();
     // A console that is closed or gone cannot take the line; the exit code
     // still carries the verdict.
-    writeAll(ConsoleFd, {console_.data(), consoleSize_});
+    writeAll(consoleFd_, {console_.data(), consoleSize_});
     // _exit: everything is flushed, and no destructor needs to run.
     _exit(code);
   }
@@ -3664,6 +3842,41 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
   }
 
+  // A copy of `fd`; -1 where `fd` is closed, CopyFailed where the system
+  // refused.
+  static constexpr int CopyFailed = -2;
+  static int copyDescriptor(int fd) {
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, ConsoleFd + 1);
+    if (copy >= 0) return copy;
+    return errno == EBADF ? -1 : CopyFailed;
+  }
+
+  static void closeCopy(int fd) {
+    if (fd >= 0) ::close(fd);
+  }
+
+  // The null device, above the standard descriptors: opened into a closed
+  // one, it would stand for that stream (a closed standard input would read
+  // as empty).
+  static int openNowhere() {
+    int fd;
+    do fd = ::open("/dev/null", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 || fd > ConsoleFd) return fd;
+    const int above = fcntl(fd, F_DUPFD_CLOEXEC, ConsoleFd + 1);
+    ::close(fd);
+    return above;
+  }
+
+  // Makes `to` a descriptor of what `from` is open on.
+  static bool pointDescriptor(int from, int to) {
+    if (from == to) return true;
+    int result;
+    do result = ::dup2(from, to);
+    while (result < 0 && errno == EINTR);
+    return result == to;
+  }
+
   static bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
       ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -3677,7 +3890,7 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   // Pieces are short (a glyph, a colour, a line end): one flush makes room.
   void appendConsole(std::string_view bytes) {
     if (bytes.size() > console_.size() - consoleSize_) {
-      writeAll(ConsoleFd, {console_.data(), consoleSize_});
+      writeAll(consoleFd_, {console_.data(), consoleSize_});
       consoleSize_ = 0;
     }
     CHECKLIB_ASSERT(bytes.size() <= console_.size() - consoleSize_);
@@ -3688,6 +3901,10 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   int argc_ = 0;
   char** argv_ = nullptr;
   std::array<std::string_view, 6> measured_{};
+  // The standard output and the console as the interface writes them: the
+  // process's own descriptors until keepStandardStreams makes them copies.
+  int outputFd_ = StandardOutputFd;
+  int consoleFd_ = ConsoleFd;
   bool consoleIsTerminal_ = false;
   bool utf8_ = false;
   std::size_t consoleSize_ = 0;
@@ -4450,6 +4667,74 @@ std::uint64_t countLineFeeds(const std::uint8_t* from, std::size_t size);
 }  // namespace checklib
 
 #endif  // CHECKLIB_LINE_FEEDS_H_
+// ---- checklib/verdict/finish_internal.h
+// What finish() decides, as plain functions, so that it can be tested without
+// ending a process.
+#ifndef CHECKLIB_FINISH_INTERNAL_H_
+#define CHECKLIB_FINISH_INTERNAL_H_
+
+#include <optional>
+#include <string_view>
+
+
+namespace checklib {
+
+// How a code is reported: its title, the title's colour, and the code and
+// comment that the reports carry from then on.
+struct Verdict {
+  ResultCode code;
+  std::string_view title;
+  platform::ConsoleColor color;
+  const Text255& comment;  // the caller's, or a fixed one; never copied
+};
+
+// The verdict for codes 0 to 4; nothing for any other value.
+std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment);
+// The verdict refers to the comment, which must outlive it.
+std::optional<Verdict> verdictFor(ResultCode code, Text255&& comment) = delete;
+
+// Drops the team message given, for tests that run several checker runs in
+// one process.
+void forgetTeamMessage();
+
+// Set when start-up begins. Before that, a finish() with none of the three
+// streams ever opened is a Fail NotStartedComment: the checker skipped
+// start-up, and no verdict of it may stand.
+extern bool startUpBegun;
+
+// How an accepted verdict is checked before it stands: by default
+// outputFile must hold nothing but blanks more; an interactor installs a
+// check of its own, which may add a note to the comment. A stream returned
+// (left at the first byte of the data it holds beyond blanks) turns the
+// accept into ExtraOutput; null lets it stand.
+using AcceptCheck = const InputStream* (*)(Text255& comment);
+void setAcceptCheck(AcceptCheck check);
+
+// Ends the run as finish() does, with a verdict the library decided rather
+// than the checker (a failed read of the contestant's output, a query
+// limit): the checker's team message does not go with it, and the contestant
+// sees the judge's own text for the verdict.
+[[noreturn]] void finishByLibrary(ResultCode code, const Text255& comment);
+
+// Ends the run as an accept turned down for data left in `stream`, which is
+// at the first byte of that data: the protocol's fixed comment, or
+// extraDataComment(stream) for the judges and the contestant alike (it
+// speaks of the contestant's output only).
+[[noreturn]] void finishWithDataLeft(const InputStream& stream);
+
+// The comment of an accept turned down for data left in `stream`, which is
+// at the first byte of that data: 'Extra data in the output: line L, "W"',
+// W that byte's word (up to the next blank, as far as it is in memory),
+// quoted as a stream quotes words.
+Text255 extraDataComment(const InputStream& stream);
+
+// Stops the net that turns a process end without a verdict into a Fail, for
+// tests that run many checker runs in one process.
+void disarmNoVerdictNet();
+
+}  // namespace checklib
+
+#endif  // CHECKLIB_FINISH_INTERNAL_H_
 // ---- checklib/verdict/run_settings_internal.h
 // How this run was called, as start-up and the protocol read the command
 // line: what the reports of the verdict and the streams a checker opens
@@ -4523,6 +4808,9 @@ void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole,
   crPending_ = false;
   lastWordEnd_ = NoWordEnd;
   lastWordLine_ = 0;
+  endedOnLineEnd_ = false;
+  intName_ = {};
+  intElement_ = 0;
   if (status != platform::OpenStatus::Ok) {
     // Only what the contestant's program made is the contestant's fault; a
     // jury file that is absent reads as empty (its answer may be optional),
@@ -4558,6 +4846,9 @@ void InputStream::advanceOverRefill(bool loading) {
 
 void InputStream::loadAfterRefill() {
   for (;;) {
+    // Kept before the refill replaces it: at the end of data, the last byte.
+    const std::uint8_t last = file_.buffered()[-1];
+    endedOnLineEnd_ = last == '\n' || last == '\r';
     if (file_.atEnd()) {
       if (file_.failed()) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
       current_ = EndMarker;
@@ -4663,12 +4954,19 @@ std::uint64_t InputStream::lastLine() const {
   return lastWordEnd_ != NoWordEnd ? lineAt(file_.at(lastWordEnd_) - 1) : lastWordLine_;
 }
 
+Text255 InputStream::endOfDataPlace() const {
+  if (file_.offset() == 0) return Text255("line 1");
+  return text("after line ", line() - (endedOnLineEnd_ ? 1 : 0));
+}
+
 void InputStream::failIfNeverOpened() const {
   if (neverOpened()) finish(ResultCode::Fail, NotStartedComment);
 }
 
 void InputStream::streamFail(ResultCode code, const Text255& message) const {
-  if (role_ == StreamRole::Output) finish(code, message);
+  // The stream's verdict, not the checker's: a team message given for
+  // another one must not go with it.
+  if (role_ == StreamRole::Output) finishByLibrary(code, message);
   finish(ResultCode::Fail, message + " (" + Text255(name_) + ")");
 }
 
@@ -4804,6 +5102,22 @@ struct ScannedInteger {
 };
 ScannedInteger scanInteger(std::string_view word);
 
+// Why a word is or is not an integer as scanInteger takes it, for the
+// readers' messages: a form that is an integer's but for one rule, or a
+// well-formed integer beyond int64. Worked out only once a read has failed.
+enum class IntegerForm : int {
+  Valid = 0,
+  NotAnInteger = 1,  // none of the forms below
+  LeadingZero = 2,   // "03", "-03", "00"
+  PlusSign = 3,      // "+3", "+0"
+  NegativeZero = 4,  // "-0", "-00"
+  BeyondInt64 = 5,   // "99999999999999999999", "-9223372036854775809"
+};
+IntegerForm integerForm(std::string_view word);
+// The reason a message gives after the word, in parentheses: "leading
+// zero", "plus sign", "negative zero"; empty for the other forms.
+std::string_view integerFormReason(IntegerForm form);
+
 // Which decimal forms a reader takes as a real number: the checker's,
 // `-?[0-9]+(\.[0-9]+)?([eE][+-]?[0-9]+)?`, or the validator's strict one,
 // `-?(0|[1-9][0-9]*)(\.[0-9]+)?` and never a negative zero.
@@ -4937,10 +5251,8 @@ double InputStream::readReal(double min, double max, std::string_view name) {
 // that a checker that reads no numbers links none of the conversions; reals
 // have a file of their own for the same reason.
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 
 namespace checklib {
@@ -4964,9 +5276,12 @@ constexpr auto isLineByte = [](std::uint8_t byte) { return byte != '\n' && byte 
 
 }  // namespace
 
-void InputStream::malformed(std::string_view expected, std::string_view word) const {
+Text255 quoted(std::string_view word) { return withWord("\"", word, "\""); }
+
+void InputStream::malformed(std::string_view expected, std::string_view word, std::string_view reason) const {
+  const Text255 after = reason.empty() ? Text255("\"") : text("\" (", reason, ")");
   streamFail(ResultCode::PresentationError,
-             withWord(text("line ", lastLine(), ": expected ", expected, ", found \""), word, "\""));
+             withWord(text("line ", lastLine(), ": expected ", expected, ", found \""), word, after.view()));
 }
 
 void InputStream::outOfRange(std::string_view kind, std::string_view name, std::string_view word,
@@ -5016,12 +5331,12 @@ std::string_view InputStream::takeWord(std::string_view expected) {
   if (seekEnd()) {
     failIfNeverOpened();
     // A program that answers through a pipe and stops has not answered.
+    const Text255 place = endOfDataPlace();
     if (pipe_) {
-      streamFail(ResultCode::WrongAnswer, text("line ", line(), ": expected ", expected,
+      streamFail(ResultCode::WrongAnswer, text(place, ": expected ", expected,
                                                ", found the end of the solution's output (the solution may have ended or crashed)"));
     }
-    streamFail(ResultCode::PresentationError,
-               text("line ", line(), ": expected ", expected, ", found end of file"));
+    streamFail(ResultCode::PresentationError, text(place, ": expected ", expected, ", found end of file"));
   }
   // Where a blank follows in the buffer, consuming up to it refills nothing,
   // so the word can stay where it is.
@@ -5036,44 +5351,42 @@ std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max, u
   // Where it began at the word and all it could read was data, what it found
   // is the verdict: an integer it found (the blank after it being data, it
   // could be consumed) was out of the range, and a word where it found none
-  // is malformed.
+  // is no integer.
   const std::span<const std::uint8_t> bytes = window();
   std::size_t blanks = 0;
   if (!bytes.empty() && isBlankByte(bytes[0])) blanks = bytes.size() > 1 && isBlankByte(bytes[1]) ? 2 : 1;
   const bool decided = blanks + detail::QuickIntegerRoom < bytes.size() && !isBlankByte(bytes[blanks]);
   const std::string_view word = takeWord("an integer");
-  if (decided) {
-    if (quickLength == 0) malformed("an integer", word);
-    outOfRange("integer", {}, word, text(" is out of range [", min, ", ", max, "]"));
-  }
+  if (decided && quickLength != 0) integerOutOfRange(word, min, max);
   // A word the scan did not see whole: scanned once, here.
-  const tokens::ScannedInteger scanned = tokens::scanInteger(word);
-  if (!scanned.valid) malformed("an integer", word);
-  if (scanned.value < min || scanned.value > max) integerOutOfRange({}, scanned.value, min, max);
+  const tokens::ScannedInteger scanned =
+      decided ? tokens::ScannedInteger{false, 0} : tokens::scanInteger(word);
+  if (!scanned.valid) notAnInteger(word, min, max);
+  if (scanned.value < min || scanned.value > max) integerOutOfRange(word, min, max);
   return scanned.value;
 }
 
-void InputStream::integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
-                                    std::int64_t max) const {
-  // A value read is written in decimal exactly as it stood.
-  char digits[24];
-  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-  outOfRange("integer", name, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)),
-             text(" is out of range [", min, ", ", max, "]"));
+void InputStream::notAnInteger(std::string_view word, std::int64_t min, std::int64_t max) const {
+  // Why is worked out only now, the read having failed.
+  const tokens::IntegerForm form = tokens::integerForm(word);
+  // An integer's form with more digits than int64 holds is a value, out of
+  // any range a checker can give.
+  if (form == tokens::IntegerForm::BeyondInt64) integerOutOfRange(word, min, max);
+  malformed("an integer", word, tokens::integerFormReason(form));
 }
 
-namespace {
-
-constexpr std::int64_t AnyInt64Min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t AnyInt64Max = std::numeric_limits<std::int64_t>::max();
-
-}  // namespace
+void InputStream::integerOutOfRange(std::string_view word, std::int64_t min, std::int64_t max) const {
+  const Text255 range = text(" is out of range [", min, ", ", max, "]");
+  if (intName_.empty() || intElement_ == 0) outOfRange("integer", intName_, word, range);
+  outOfRange("integer", text(intName_, "[", intElement_, "]").view(), word, range);
+}
 
 std::int64_t InputStream::readInt(std::int64_t min, std::int64_t max, std::string_view name) {
   if (min > max) finish(ResultCode::Fail, text("readInt: empty range [", min, ", ", max, "]"));
-  // Read over the whole range, so that the range message can name it.
-  const std::int64_t value = readInt(AnyInt64Min, AnyInt64Max);
-  if (value < min || value > max) integerOutOfRange(name, value, min, max);
+  // Named for the general path's messages, which alone need it.
+  intName_ = name;
+  const std::int64_t value = readInt(min, max);
+  intName_ = {};
   return value;
 }
 
@@ -5085,17 +5398,19 @@ std::vector<std::int64_t> InputStream::readInts(std::int64_t count, std::int64_t
   // number leaves no vector behind, as no frame of the library may. It grows
   // as the numbers come, since a count from a file may be far beyond the
   // numbers there are.
+  intName_ = name;
   for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t value = readInt(AnyInt64Min, AnyInt64Max);
-    if (value < min || value > max) [[unlikely]] {
-      integerOutOfRange((name.empty() ? Text255() : text(name, "[", i, "]")).view(), value, min, max);
-    }
+    // Counted from 1 in the messages, as a statement counts: a[1] is the first.
+    intElement_ = i + 1;
+    const std::int64_t value = readInt(min, max);
     const auto at = static_cast<std::size_t>(i);
     if (at == intsCapacity_ && !holdInts(at + 1, static_cast<std::size_t>(count))) {
       streamFail(ResultCode::Fail, text("line ", lastLine(), ": out of memory for ", count, " integers"));
     }
     ints_[at] = value;
   }
+  intName_ = {};
+  intElement_ = 0;
   return std::vector<std::int64_t>(ints_, ints_ + count);
 }
 
@@ -5235,6 +5550,30 @@ ScannedInteger scanInteger(std::string_view word) {
   const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
   if (magnitude > limit) return Malformed;
   return {true, static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude)};
+}
+
+IntegerForm integerForm(std::string_view word) {
+  const bool hasSign = word.starts_with('-') || word.starts_with('+');
+  const std::size_t first = hasSign ? 1 : 0;
+  const std::size_t digits = digitsFrom(word, first);
+  if (digits == 0 || first + digits != word.size()) return IntegerForm::NotAnInteger;
+  if (word[0] == '+') return IntegerForm::PlusSign;
+  if (word[0] == '-' && word.find_first_not_of('0', first) == std::string_view::npos)
+    return IntegerForm::NegativeZero;
+  if (word[first] == '0' && digits > 1) return IntegerForm::LeadingZero;
+  return scanInteger(word).valid ? IntegerForm::Valid : IntegerForm::BeyondInt64;
+}
+
+std::string_view integerFormReason(IntegerForm form) {
+  switch (form) {
+    case IntegerForm::LeadingZero: return "leading zero";
+    case IntegerForm::PlusSign: return "plus sign";
+    case IntegerForm::NegativeZero: return "negative zero";
+    case IntegerForm::Valid:
+    case IntegerForm::NotAnInteger:
+    case IntegerForm::BeyondInt64: break;
+  }
+  return {};
 }
 
 namespace {
@@ -5401,6 +5740,9 @@ void forgetExtraArguments() {
 
 }  // namespace checklib
 // ---- checklib/verdict/finish.cc
+#include <cmath>
+#include <span>
+
 // ---- checklib/protocols/protocol.h
 // What differs between the judges a checker can be built for: how the
 // command line is read and how a verdict leaves the process. Each protocol
@@ -5413,55 +5755,6 @@ void forgetExtraArguments() {
 #include <optional>
 #include <string_view>
 
-// ---- checklib/verdict/finish_internal.h
-// What finish() decides, as plain functions, so that it can be tested without
-// ending a process.
-#ifndef CHECKLIB_FINISH_INTERNAL_H_
-#define CHECKLIB_FINISH_INTERNAL_H_
-
-#include <optional>
-#include <string_view>
-
-
-namespace checklib {
-
-// How a code is reported: its title, the title's colour, and the code and
-// comment that the reports carry from then on.
-struct Verdict {
-  ResultCode code;
-  std::string_view title;
-  platform::ConsoleColor color;
-  const Text255& comment;  // the caller's, or a fixed one; never copied
-};
-
-// The verdict for codes 0 to 4; nothing for any other value.
-std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment);
-// The verdict refers to the comment, which must outlive it.
-std::optional<Verdict> verdictFor(ResultCode code, Text255&& comment) = delete;
-
-// Drops the team message given, for tests that run several checker runs in
-// one process.
-void forgetTeamMessage();
-
-// Set when start-up begins. Before that, a finish() with none of the three
-// streams ever opened is a Fail NotStartedComment: the checker skipped
-// start-up, and no verdict of it may stand.
-extern bool startUpBegun;
-
-// How an accepted verdict is checked before it stands: by default
-// outputFile must hold nothing but blanks more; an interactor installs a
-// check of its own, which may add a note to the comment. False turns the
-// accept into ExtraOutput.
-using AcceptCheck = bool (*)(Text255& comment);
-void setAcceptCheck(AcceptCheck check);
-
-// Stops the net that turns a process end without a verdict into a Fail, for
-// tests that run many checker runs in one process.
-void disarmNoVerdictNet();
-
-}  // namespace checklib
-
-#endif  // CHECKLIB_FINISH_INTERNAL_H_
 
 namespace checklib::protocol {
 
@@ -5501,9 +5794,28 @@ void openStreamsOnArguments(const RunStreams& streams, int input, int output, in
 // closed.
 bool writeWholeFile(std::string_view name, platform::CreateRule rule, std::string_view bytes);
 
-// The team message the checker gave, or null when it gave none (or an empty
-// one).
-const Text255* givenTeamMessage();
+// Takes the standard output and standard error for the protocol's own
+// writes (platform::keepStandardStreams), the checker's own writes there
+// going where `strays` says; a system that refuses is a Fail.
+void keepStandardStreams(platform::StrayWrites strays);
+
+// The message for the contestant that goes with the verdict being
+// reported, or null: the checker's team message beside a verdict the
+// checker gave; the library's own beside the verdict it turned an accept
+// into (data left in the output); none beside any other verdict the library
+// decided (a failed read of the output, a Fail).
+const Text255* contestantMessage();
+
+// What each protocol defines besides the two calls above.
+
+// The encoding of a checker's texts when it names none: the judge's own
+// (code page 866 in the classic protocol, UTF-8 in the others).
+TextEncoding defaultTextEncoding();
+
+// Whether an accept turned down for data left in the output says where the
+// data is ('Extra data in the output: line L, "W"'), or keeps the fixed
+// "Extra information in output file" that the protocol's judges parse.
+bool locatesExtraData();
 
 }  // namespace checklib::protocol
 
@@ -5543,31 +5855,54 @@ std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment) {
 namespace {
 
 constinit Text255 teamMessageText{Text255::Cleared{}};
+// The message for the contestant that goes with the verdict being reported;
+// null for none.
+constinit const Text255* contestantText = nullptr;
 
 constinit AcceptCheck acceptCheck = nullptr;
 
 // The streams the protocol reports over.
 constexpr protocol::RunStreams runStreams{inputFile, outputFile, answerFile};
 
-// The verdict is decided here, once; the protocol only reports it.
-[[noreturn]] void finishRun(ResultCode code, std::optional<double> score, const Text255& comment) {
-  const std::optional<Verdict> verdict = verdictFor(code, comment);
-  // A value that names no verdict is the checker's fault, whatever the
-  // protocol.
-  if (!verdict) finishRun(ResultCode::Fail, std::nullopt, "What is the code ??? ");
-  if (code == ResultCode::Ok && acceptCheck != nullptr) {
+// Who decided the verdict: the checker's team message goes only with a
+// verdict of its own.
+enum class DecidedBy : int { Checker = 0, Library = 1 };
+
+[[noreturn]] void report(const Verdict& verdict, std::optional<double> score, const Text255* contestantMessage) {
+  contestantText = contestantMessage;
+  protocol::reportVerdict(verdict, score, runStreams);
+}
+
+const Text255* teamMessageOf(DecidedBy decider) {
+  return decider == DecidedBy::Checker && !teamMessageText.empty() ? &teamMessageText : nullptr;
+}
+
+// The stream with data left after an accept, or null: the interactor's check
+// where one is installed, else the contestant's output holding more than
+// blanks. The stream is left at the first byte of that data.
+const InputStream* dataLeftAfterAccept(Text255& comment) {
+  if (acceptCheck != nullptr) {
     // Once: a verdict the check itself reaches is not checked again.
     const AcceptCheck check = acceptCheck;
     acceptCheck = nullptr;
-    Text255 noted = comment;
-    if (!check(noted)) finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output");
-    protocol::reportVerdict(*verdictFor(code, noted), score, runStreams);
+    return check(comment);
   }
+  outputFile.skipChars(Blanks);
+  return outputFile.atEnd() ? nullptr : &outputFile;
+}
+
+// The verdict is decided here, once; the protocol only reports it.
+[[noreturn]] void finishRun(ResultCode code, std::optional<double> score, const Text255& comment, DecidedBy decider) {
+  const std::optional<Verdict> verdict = verdictFor(code, comment);
+  // A value that names no verdict is the checker's fault, whatever the
+  // protocol.
+  if (!verdict) finishRun(ResultCode::Fail, std::nullopt, "What is the code ??? ", DecidedBy::Library);
   if (code == ResultCode::Ok) {
-    outputFile.skipChars(Blanks);
-    if (!outputFile.atEnd()) finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output");
+    Text255 noted = comment;
+    if (const InputStream* left = dataLeftAfterAccept(noted)) finishWithDataLeft(*left);
+    report(*verdictFor(code, noted), score, teamMessageOf(decider));
   }
-  protocol::reportVerdict(*verdict, score, runStreams);
+  report(*verdict, score, teamMessageOf(decider));
 }
 
 // A checker that skipped start-up has nothing to judge by: no verdict of it
@@ -5575,24 +5910,51 @@ constexpr protocol::RunStreams runStreams{inputFile, outputFile, answerFile};
 void failIfNotStarted() {
   if (!startUpBegun && StreamInternals::neverOpened(inputFile) && StreamInternals::neverOpened(outputFile) &&
       StreamInternals::neverOpened(answerFile)) {
-    finishRun(ResultCode::Fail, std::nullopt, NotStartedComment);
+    finishRun(ResultCode::Fail, std::nullopt, NotStartedComment, DecidedBy::Library);
   }
 }
 
 }  // namespace
 
+// An accept turned down for data left in `stream`: the protocol's fixed text,
+// or where the data is, for the judges and for the contestant alike (it
+// speaks of the contestant's output only).
+void finishWithDataLeft(const InputStream& stream) {
+  if (!protocol::locatesExtraData()) {
+    finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output", DecidedBy::Library);
+  }
+  const Text255 located = extraDataComment(stream);
+  const Verdict extra = *verdictFor(ResultCode::ExtraOutput, located);
+  report(Verdict{extra.code, extra.title, extra.color, located}, std::nullopt, &located);
+}
+
+Text255 extraDataComment(const InputStream& stream) {
+  const std::span<const std::uint8_t> bytes = stream.window();
+  std::size_t length = 0;
+  while (length < bytes.size() && length < Text255::MaxLength && !Blanks.contains(bytes[length])) ++length;
+  const std::uint8_t lookAhead = stream.currentChar();
+  const std::string_view word = length != 0 ? std::string_view(reinterpret_cast<const char*>(bytes.data()), length)
+                                            : std::string_view(reinterpret_cast<const char*>(&lookAhead), 1);
+  return tokens::withWord(text("Extra data in the output: line ", stream.line(), ", \""), word, "\"");
+}
+
 void finish(ResultCode code, const Text255& comment) {
   failIfNotStarted();
-  finishRun(code, std::nullopt, comment);
+  finishRun(code, std::nullopt, comment, DecidedBy::Checker);
+}
+
+void finishByLibrary(ResultCode code, const Text255& comment) {
+  failIfNotStarted();
+  finishRun(code, std::nullopt, comment, DecidedBy::Library);
 }
 
 void finishWithScore(double score, const Text255& comment) {
   failIfNotStarted();
-  // Written so that NaN fails too.
+  if (std::isnan(score)) finishByLibrary(ResultCode::Fail, "finishWithScore: score is not a number");
   if (!(score >= 0 && score <= 1)) {
-    finish(ResultCode::Fail, text("finishWithScore: score ", score, " is outside [0, 1]"));
+    finishByLibrary(ResultCode::Fail, text("finishWithScore: score ", score, " is outside [0, 1]"));
   }
-  finishRun(score == 0 ? ResultCode::WrongAnswer : ResultCode::Ok, score, comment);
+  finishRun(score == 0 ? ResultCode::WrongAnswer : ResultCode::Ok, score, comment, DecidedBy::Checker);
 }
 
 void setAcceptCheck(AcceptCheck check) { acceptCheck = check; }
@@ -5601,7 +5963,7 @@ void teamMessage(const Text255& message) { teamMessageText = message; }
 
 void forgetTeamMessage() { teamMessageText = Text255(); }
 
-const Text255* protocol::givenTeamMessage() { return teamMessageText.empty() ? nullptr : &teamMessageText; }
+const Text255* protocol::contestantMessage() { return contestantText; }
 
 }  // namespace checklib
 // ---- checklib/verdict/no_verdict_net.cc
@@ -5839,6 +6201,13 @@ constexpr std::string_view NoCommandLineText =
 
 }  // namespace
 
+void startUp(int argc, char** argv) {
+  platform::startPlatform(argc, argv);
+  startUp(protocol::defaultTextEncoding());
+}
+
+void startUp() { startUp(protocol::defaultTextEncoding()); }
+
 void startUp(int argc, char** argv, TextEncoding texts) {
   platform::startPlatform(argc, argv);
   startUp(texts);
@@ -5870,8 +6239,8 @@ bool sameWord(std::string_view a, std::string_view b, Letters letters) {
 
 }  // namespace checklib
 // ---- checklib/protocols/protocol_support.cc
-// What every protocol needs of the shared part: closing the streams and
-// writing a report file whole.
+// What every protocol needs of the shared part: opening and closing the
+// streams, keeping the standard ones, writing a report file whole.
 
 namespace checklib::protocol {
 
@@ -5890,6 +6259,12 @@ void closeStreams(const RunStreams& streams) {
   StreamInternals::closeFile(streams.input);
   StreamInternals::closeFile(streams.output);
   StreamInternals::closeFile(streams.answer);
+}
+
+void keepStandardStreams(platform::StrayWrites strays) {
+  if (platform::platform().keepStandardStreams(strays) != platform::IoStatus::Ok) {
+    finish(ResultCode::Fail, "Can not keep the standard output and standard error for the verdict");
+  }
 }
 
 bool writeWholeFile(std::string_view name, platform::CreateRule rule, std::string_view bytes) {
@@ -6090,7 +6465,7 @@ class Channel final : public reading::ChunkReader {
       if (outbox_.size() < before) {
         progress = now;
       } else if (now - progress >= StallMilliseconds) {
-        finish(ResultCode::WrongAnswer, "the solution does not read its input");
+        finishByLibrary(ResultCode::WrongAnswer, "the solution does not read its input");
       }
     }
   }
@@ -6142,19 +6517,20 @@ platform::IoStatus Channel::readChunk(std::intptr_t handle, std::span<std::uint8
 }
 
 // An accept stands only if what is left of every solution's output is
-// blanks, read until it ends or the time for it is up.
-bool acceptStands(Text255& comment) {
+// blanks, read until it ends or the time for it is up; else the stream with
+// more is returned.
+const InputStream* dataLeft(Text255& comment) {
   const std::uint64_t deadline = platform::platform().steadyMilliseconds() + DrainMilliseconds;
   bool stillWriting = false;
   for (std::size_t i = 0; i < channelCount; ++i) {
     channels[i].drainBy(deadline);
     InputStream& stream = solutionAt(i);
     stream.skipChars(Blanks);
-    if (!stream.atEnd()) return false;
+    if (!stream.atEnd()) return &stream;
     stillWriting = stillWriting || channels[i].timedOut();
   }
   if (stillWriting) comment.append(std::string_view(" (the solution's output had not ended when it was judged)"));
-  return true;
+  return nullptr;
 }
 
 [[noreturn]] void failInteractor(const Text255& comment) { finish(ResultCode::Fail, comment); }
@@ -6225,14 +6601,16 @@ void nextPass(std::string_view nextInput, const Text255& comment) {
   // takes nextpass.in beside any other verdict as its own error.
   setAcceptCheck(nullptr);
   Text255 noted = comment;
-  if (!interaction::acceptStands(noted)) finish(ResultCode::ExtraOutput, "Extra information in Output");
+  if (const InputStream* left = interaction::dataLeft(noted)) finishWithDataLeft(*left);
   interaction::writeNextPass(nextInput);
   finish(ResultCode::Ok, noted);
 }
 
 void QueryLimit::take() {
-  if (++used_ > max_) finish(ResultCode::WrongAnswer, text("more than ", max_, " ", name_));
+  if (++used_ > max_) finishByLibrary(ResultCode::WrongAnswer, text("more than ", max_, " ", name_));
 }
+
+void startInteractor(int argc, char** argv) { startInteractor(argc, argv, protocol::defaultTextEncoding()); }
 
 void startInteractor(int argc, char** argv, TextEncoding texts) {
   platform::startPlatform(argc, argv);
@@ -6240,7 +6618,7 @@ void startInteractor(int argc, char** argv, TextEncoding texts) {
   runSettings.textEncoding = texts;
   if (texts == TextEncoding::Utf8) platform::platform().setConsoleEncoding(TextEncoding::Utf8);
   interaction::startProtocol();
-  setAcceptCheck(&interaction::acceptStands);
+  setAcceptCheck(&interaction::dataLeft);
   armNoVerdictNet(NoVerdictEnding{&interaction::failInteractor, InteractorNoVerdictComment});
 }
 
@@ -6329,7 +6707,8 @@ std::uint64_t countLineFeeds(const std::uint8_t* from, std::size_t size) {
 // line of standard error is the text contestants see, the judges' comment
 // follows on an "ADMIN_MESSAGE:" line. A Fail exits with 1, which CMS takes
 // as a failed evaluation to be retried. Files are read to their physical
-// end: 0x1A is data.
+// end: 0x1A is data. Both standard streams are the protocol's: what the
+// checker writes to them itself goes nowhere.
 
 namespace checklib::protocol {
 
@@ -6379,6 +6758,9 @@ void appendVerdict(Utf8Text& line, const Verdict& verdict) {
 
 void openStreamsFromCommandLine(const RunStreams& streams) {
   platform::Platform& system = platform::platform();
+  // CMS takes the first line of each as the outcome and the contestant's
+  // text: a checker's own printf or fprintf(stderr) must never become them.
+  keepStandardStreams(platform::StrayWrites::Nowhere);
   runSettings.dataEnd = FilesEnd;
   // Every text reaches standard error as UTF-8, built here.
   system.setConsoleEncoding(TextEncoding::Utf8);
@@ -6403,7 +6785,7 @@ void reportVerdict(const Verdict& verdict, std::optional<double> score, const Ru
     reportFail(*verdictFor(ResultCode::Fail, failed));
   }
   Utf8Text contestantLine;
-  if (const Text255* team = givenTeamMessage()) {
+  if (const Text255* team = contestantMessage()) {
     // A checker may quote the contestant, whose "translate:success" must not
     // become CMS's text for a correct output.
     appendMessage(contestantLine, team->view());
@@ -6422,6 +6804,10 @@ void reportVerdict(const Verdict& verdict, std::optional<double> score, const Ru
   platform::exitProcess(0);
 }
 
+TextEncoding defaultTextEncoding() { return TextEncoding::Utf8; }
+
+bool locatesExtraData() { return true; }
+
 }  // namespace checklib::protocol
 // ---- checklib/protocols/cms_interactor.cc
 // The manager protocol of CMS's Communication task type:
@@ -6429,7 +6815,8 @@ void reportVerdict(const Verdict& verdict, std::optional<double> score, const Ru
 // Each solution process talks through its pair of FIFOs; the test input
 // comes on standard input and there is no answer file (answerFile reads as
 // empty). The verdict leaves as the cms checker's does (the outcome on
-// standard output, the texts on standard error, exit 1 for a Fail).
+// standard output, the texts on standard error, exit 1 for a Fail; what the
+// interactor writes to either itself goes nowhere).
 
 namespace checklib::interaction {
 
@@ -6443,6 +6830,8 @@ constexpr std::string_view UsageText =
 
 void startProtocol() {
   platform::Platform& system = platform::platform();
+  // The outcome and the texts are the protocol's, as a checker's are.
+  protocol::keepStandardStreams(platform::StrayWrites::Nowhere);
   runSettings.dataEnd = reading::DataEnd::AtPhysicalEnd;
   // Every text reaches standard error as UTF-8, built here.
   system.setConsoleEncoding(TextEncoding::Utf8);

@@ -305,12 +305,41 @@ enum class ResultCode : int {
 
 enum class StreamRole : int { Input = 0, Output = 1, Answer = 2 };
 
+namespace detail {
+// Never defined, and not constexpr: a CharSet pattern with a range
+// backwards reaches it and does not compile, and the compiler's error names
+// it.
+void charSetPatternHasARangeBackwards();
+}  // namespace detail
+
 // A set of byte values.
 class CharSet {
  public:
   constexpr CharSet() = default;
   constexpr CharSet(std::initializer_list<std::uint8_t> bytes) {
-    for (std::uint8_t b : bytes) words_[b >> 6] |= std::uint64_t{1} << (b & 63);
+    for (std::uint8_t b : bytes) add(b);
+  }
+  // The bytes a pattern names, each byte as itself and "a-z" the bytes from
+  // 'a' to 'z': CharSet("a-z0-9_"), CharSet(" -~") (printable ASCII). A '-'
+  // first or last stands for itself. Made when the program is compiled, so
+  // that a pattern that is empty or has a range backwards ("z-a") is a
+  // compile error, never a set other than the one meant; explicit, so that
+  // no text passes for a set by mistake.
+  template <std::size_t N>
+  consteval explicit CharSet(const char (&pattern)[N]) {
+    static_assert(N > 1, "CharSet: an empty pattern names no byte");
+    constexpr std::size_t Length = N - 1;  // without the terminating NUL
+    for (std::size_t i = 0; i < Length; ++i) {
+      const auto first = static_cast<std::uint8_t>(pattern[i]);
+      if (i + 2 < Length && pattern[i + 1] == '-') {
+        const auto last = static_cast<std::uint8_t>(pattern[i + 2]);
+        if (last < first) detail::charSetPatternHasARangeBackwards();
+        for (unsigned b = first; b <= last; ++b) add(static_cast<std::uint8_t>(b));
+        i += 2;
+        continue;
+      }
+      add(first);
+    }
   }
   constexpr bool contains(std::uint8_t b) const { return ((words_[b >> 6] >> (b & 63)) & 1) != 0; }
   // The same set without `b`.
@@ -319,8 +348,15 @@ class CharSet {
     rest.words_[b >> 6] &= ~(std::uint64_t{1} << (b & 63));
     return rest;
   }
+  // The bytes of either set.
+  friend constexpr CharSet operator|(CharSet a, const CharSet& b) {
+    for (std::size_t i = 0; i < a.words_.size(); ++i) a.words_[i] |= b.words_[i];
+    return a;
+  }
 
  private:
+  constexpr void add(std::uint8_t b) { words_[b >> 6] |= std::uint64_t{1} << (b & 63); }
+
   std::array<std::uint64_t, 4> words_{};
 };
 
@@ -387,7 +423,8 @@ class InputStream {
 
   // Reports a failure of this stream and ends the run: the contestant's
   // output gets `code`, the test input and the jury answer a Fail with the
-  // file name added. The message is cut at 255 bytes.
+  // file name added. The message is cut at 255 bytes. It is the stream's
+  // verdict, every failed read's: a team message given does not go with it.
   [[noreturn]] void streamFail(ResultCode code, const Text255& message) const;
   [[noreturn]] void streamFail(ResultCode code, std::string_view message) const {
     streamFail(code, Text255(message));
@@ -411,34 +448,39 @@ class InputStream {
   // Words and numbers. Each skips blanks (space, tab, CR, LF; a vertical tab
   // or a form feed is part of a word) and takes the next run of other bytes.
   // Failures, by role as every stream failure:
-  //   no word left     presentation error "line L: expected an integer, found
-  //                    end of file" ("a real number", "a word")
+  //   no word left     presentation error "after line L: expected an integer,
+  //                    found end of file" ("a real number", "a word"), L the
+  //                    data's last line; "line 1: ..." when there is no data
   //   malformed        presentation error "line L: expected an integer, found
-  //                    "W"" (W cut so that the message fits in 255 bytes)
+  //                    "W"" (W cut so that the message fits in 255 bytes),
+  //                    with the reason where the word is an integer's form
+  //                    but for one rule: "found "03" (leading zero)", ""+3"
+  //                    (plus sign)", ""-0" (negative zero)"
   //   out of range     wrong answer "line L: integer W is out of range [min,
-  //                    max]" ("real number W"); with a name, "line L: n = W is
-  //                    out of range [min, max]"
+  //                    max]" ("real number W"), an integer beyond int64 among
+  //                    them; with a name, "line L: n = W is out of range
+  //                    [min, max]"
   //   over the limit   presentation error "line L: word longer than N bytes"
-  // where L is the word's line (lastLine()), or at the end of file the line
-  // the data ends on. A quoted word shows a control byte, a backslash, and a
-  // byte that is a blank of another kind (0xFF in code page 866; no-break
-  // and other Unicode spaces, C1 controls and invalid bytes in UTF-8) as
-  // \xHH and \\, so that nothing in it reads as a blank. A range with
-  // min > max is the checker's fault: a Fail.
+  // where L is the word's line (lastLine()). A quoted word shows a control
+  // byte, a backslash, and a byte that is a blank of another kind (0xFF in
+  // code page 866; no-break and other Unicode spaces, C1 controls and
+  // invalid bytes in UTF-8) as \xHH and \\, so that nothing in it reads as
+  // a blank. A range with min > max is the checker's fault: a Fail.
   //
   // The word, up to MaxWordLength bytes, valid until the next call on this
   // stream. Memory beyond the read buffer is taken only while a word that
   // does not fit in it is held; running out of it is a Fail.
   std::string_view readWord();
   // `-?[0-9]+` without leading zeros ("0" itself aside) and never "-0"; a
-  // "+", any other byte or a value outside int64 is malformed.
+  // "+" or any other byte is malformed, a value beyond int64 out of range.
   [[gnu::always_inline]] inline std::int64_t readInt(std::int64_t min, std::int64_t max);
   // The same, `name` naming the value in the range message: "line L: n = W
   // is out of range [min, max]". Not inline: the unnamed call is the fast one.
   std::int64_t readInt(std::int64_t min, std::int64_t max, std::string_view name);
   // `count` integers read as readInt reads each; the range message of a
-  // named one says which: "line L: a[17] = W is out of range [min, max]"
-  // (counted from 0, as the vector is). A negative count is a Fail.
+  // named one says which: "line L: a[17] = W is out of range [min, max]",
+  // counted from 1 (a[1] is the vector's first). A negative count or an
+  // empty range is a Fail.
   std::vector<std::int64_t> readInts(std::int64_t count, std::int64_t min, std::int64_t max,
                                      std::string_view name = {});
   // A finite decimal number: an optional "-", digits, optionally a point and
@@ -557,8 +599,11 @@ class InputStream {
   // it found none. Not its value, nor the scan's struct: the quick path
   // would then work them out for every number, used or not.
   std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength);
-  [[noreturn]] void integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
-                                      std::int64_t max) const;
+  // The failures of an integer read, `word` its word: its range message,
+  // named by intName_ and intElement_; and the message of a word that is no
+  // integer, with its reason.
+  [[noreturn]] void integerOutOfRange(std::string_view word, std::int64_t min, std::int64_t max) const;
+  [[noreturn]] void notAnInteger(std::string_view word, std::int64_t min, std::int64_t max) const;
   [[noreturn]] void outOfRange(std::string_view kind, std::string_view name, std::string_view word,
                                const Text255& range) const;
   // A word or line that ends just before the look-ahead (one whose end
@@ -577,7 +622,11 @@ class InputStream {
   // A read on a stream that start-up never opened: a Fail.
   void failIfNeverOpened() const;
   bool neverOpened() const { return countedTo_ == nullptr; }
-  [[noreturn]] void malformed(std::string_view expected, std::string_view word) const;
+  [[noreturn]] void malformed(std::string_view expected, std::string_view word,
+                              std::string_view reason = {}) const;
+  // Where the data ended, for a message: "after line L", L the data's last
+  // line, or "line 1" when there is no data.
+  Text255 endOfDataPlace() const;
   // The stream as the token layer's takeRun reads it (read_tokens.cc).
   struct RunSource;
   // A word or line taken by takeRun, `what` naming it in the messages
@@ -619,6 +668,14 @@ class InputStream {
   static constexpr std::size_t NoWordEnd = ~std::size_t{0};
   std::size_t lastWordEnd_ = NoWordEnd;
   std::uint64_t lastWordLine_ = 0;
+  // Whether the byte consumed last before the latest refill was a LF or a
+  // CR: at the end of data, whether the data's last line has its line end.
+  bool endedOnLineEnd_ = false;
+  // The name of the value a named readInt or a readInts is reading ("" for
+  // none) and, in readInts, its element, from 1 (0 outside): read only by
+  // the messages of the general path.
+  std::string_view intName_;
+  std::int64_t intElement_ = 0;
   // A word that does not fit in the read buffer, copied; freed on the next
   // call when it is large, so that memory stays flat between long words.
   std::uint8_t* longWord_ = nullptr;
@@ -638,7 +695,10 @@ extern InputStream answerFile;
 
 // The one exit of the system: checks an Ok once more against the contestant's
 // output, reports the verdict and ends the process. The comment is cut at 255
-// bytes.
+// bytes. Data left in the output turns an Ok into a presentation error,
+// "Extra information in output file" in the classic protocol (the text its
+// judges parse), 'Extra data in the output: line L, "W"' under kattis and
+// cms, where the contestant is shown it too.
 [[noreturn]] void finish(ResultCode code, const Text255& comment);
 [[noreturn]] inline void finish(ResultCode code, std::string_view comment) { finish(code, Text255(comment)); }
 [[noreturn]] inline void finish(ResultCode code, const char* comment) { finish(code, Text255(comment)); }
@@ -648,8 +708,9 @@ extern InputStream answerFile;
 // one (the classic protocol, which has no scores, reports a wrong answer
 // whose comment starts "Score S: "). The score is written in the shortest
 // form that reads back exactly. NaN or a score outside [0, 1] is the
-// checker's fault: a Fail. A score above 0 is checked against the
-// contestant's output as an accepted verdict is.
+// checker's fault: a Fail "finishWithScore: score is not a number" or
+// "finishWithScore: score S is outside [0, 1]". A score above 0 is checked
+// against the contestant's output as an accepted verdict is.
 [[noreturn]] void finishWithScore(double score, const Text255& comment);
 [[noreturn]] inline void finishWithScore(double score, std::string_view comment) {
   finishWithScore(score, Text255(comment));
@@ -658,6 +719,25 @@ extern InputStream answerFile;
   finishWithScore(score, Text255(comment));
 }
 
+// Ends the run as a wrong answer with `message` unless `condition` holds:
+//   ensure(total <= limit, text("line ", outputFile.lastLine(), ": total ", total, " is over ", limit));
+// The message is built whether or not it is used. (A validator has its own,
+// Validator::ensure: its failure is an invalid test.)
+inline void ensure(bool condition, const Text255& message) {
+  if (!condition) [[unlikely]] {
+    finish(ResultCode::WrongAnswer, message);
+  }
+}
+inline void ensure(bool condition, std::string_view message) { ensure(condition, Text255(message)); }
+inline void ensure(bool condition, const char* message) { ensure(condition, Text255(message)); }
+
+// `word` in double quotes, as the streams' messages quote a word: a control
+// byte, a backslash and a byte that reads as a blank of another kind as
+// \xHH and \\ (see InputStream), cut so that the text with both quotes
+// fits in 255 bytes. For text():
+//   text("line ", outputFile.lastLine(), ": unknown colour ", quoted(word))
+Text255 quoted(std::string_view word);
+
 // A message for the contestant, kept apart from the judges' comment (which
 // often quotes the jury's answer and is never shown to the contestant by
 // default): reported where the judge has a channel for it (kattis: the file
@@ -665,7 +745,10 @@ extern InputStream answerFile;
 // the colon of a "translate:" that begins it is shown as U+FF1A, so that CMS
 // never takes it for one of its stock texts), dropped where it has none
 // (classic). The last one given before finish() counts; an empty one is
-// none. Cut at 255 bytes.
+// none. Cut at 255 bytes. It goes only with a verdict the checker gives
+// itself (finish, finishWithScore): beside data left in the output the
+// contestant is shown the library's message instead, beside a failed read
+// (streamFail) or a Fail the judge's own text.
 void teamMessage(const Text255& message);
 inline void teamMessage(std::string_view message) { teamMessage(Text255(message)); }
 inline void teamMessage(const char* message) { teamMessage(Text255(message)); }
@@ -737,9 +820,11 @@ void keepCheckerTerminateHandler() noexcept;
 // Start-up, first thing in main: takes the process's arguments and prepares
 // the console (platform::startPlatform), then does what startUp(texts) below
 // does. `texts` says how the checker's own texts and the files' bytes are to
-// be shown (see TextEncoding); code page 866 unless told otherwise.
+// be shown (see TextEncoding); without it, as the judge shows text: code
+// page 866 in the classic protocol, UTF-8 under kattis and cms.
 //   int main(int argc, char** argv) { checklib::startUp(argc, argv); ... }
-void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
+void startUp(int argc, char** argv);
+void startUp(int argc, char** argv, TextEncoding texts);
 
 // The lower level, for a program that started the platform itself: checks
 // the command line, takes the run's settings from it and opens the three
@@ -754,8 +839,10 @@ void startUp(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
 // mistake. Only _exit() and _Exit() pass by: nothing in a process can catch
 // them.
 // `texts` says how the checker's own texts and the files' bytes are to be
-// shown (see TextEncoding); code page 866 unless told otherwise.
-void startUp(TextEncoding texts = TextEncoding::Cp866);
+// shown (see TextEncoding); without it, as the judge shows text (code page
+// 866 in the classic protocol, UTF-8 under kattis and cms).
+void startUp();
+void startUp(TextEncoding texts);
 inline constexpr std::string_view NotStartedComment = "checklib::startUp(argc, argv) was not called";
 
 #if defined(__cpp_exceptions)
@@ -1488,8 +1575,11 @@ extern InputStream solution;
 // line as the protocol has it, opens inputFile and answerFile (the jury's:
 // their faults are a Fail, as in a checker) and the solution's pipes. From
 // then on SIGPIPE never ends the process, and every way out other than a
-// verdict ends as a Fail "Interactor ended without a verdict".
-void startInteractor(int argc, char** argv, TextEncoding texts = TextEncoding::Cp866);
+// verdict ends as a Fail "Interactor ended without a verdict". `texts` is
+// as startUp() takes it: without it, code page 866 in the classic protocol,
+// UTF-8 under kattis and cms.
+void startInteractor(int argc, char** argv);
+void startInteractor(int argc, char** argv, TextEncoding texts);
 
 inline constexpr std::string_view InteractorNoVerdictComment = "Interactor ended without a verdict";
 
@@ -1598,6 +1688,18 @@ constexpr QueryLimit queryLimit(std::int64_t max, std::string_view name) { retur
 //   line 3, column 7: expected a space, found "\t"
 // Messages are plain ASCII: a byte that is not printable is written \xHH (a
 // tab, a LF and a CR as \t, \n and \r), and '"' and '\' as \" and \\.
+// The end of data just after a line end is "after line L": a test of one
+// line that stops short is "after line 1: expected a space, found the end
+// of data".
+//
+// Every read of a value can name it (readInt(1, 100, "n")); the name then
+// stands in its messages: "line 1, column 1: n = 0 is out of range [1,
+// 100]", "expected an integer n, found ...".
+//
+// A call that breaks its contract (an empty range, a negative count) is the
+// validator's own fault, not the test's: its message starts "validator
+// error: " and it ends the run as the protocol's judge error, apart from an
+// invalid test.
 //
 // How a verdict leaves the process (exit codes, standard error) is the
 // judge protocol's, chosen when the validator is built; see README.
@@ -1622,14 +1724,28 @@ class Validator {
   Validator(const Validator&) = delete;
   Validator& operator=(const Validator&) = delete;
 
+  // The bytes readLine() takes unless told otherwise: 0x20 to 0x7E.
+  static constexpr CharSet Printable = CharSet(" -~");
+
   // `-?[0-9]+` without leading zeros ("0" itself aside), never "-0" or "+",
-  // within [min, max]. Otherwise invalid: "expected an integer, found ..." or
-  // "integer W is out of range [min, max]", at the number's first byte.
+  // within [min, max]. Otherwise invalid, at the number's first byte:
+  // "expected an integer, found ...", with the reason where the word is an
+  // integer's form but for one rule ("found "03" (leading zero)", ""+3"
+  // (plus sign)", ""-0" (negative zero)"), or "integer W is out of range
+  // [min, max]", an integer beyond int64 among them. An empty range is the
+  // validator's fault: "validator error: readInt: empty range [5, 1]".
   [[gnu::always_inline]] inline std::int64_t readInt(std::int64_t min, std::int64_t max);
+  // The same, `name` naming the value: "n = W is out of range [min, max]",
+  // "expected an integer n, found ...". Not inline: the unnamed call is the
+  // fast one.
+  std::int64_t readInt(std::int64_t min, std::int64_t max, std::string_view name);
   // `count` integers as readInt takes them, one space between each two;
-  // nothing before the first or after the last. The range message of a named
-  // one says which: "a[17] = W is out of range [min, max]" (counted from 0,
-  // as the vector is). A negative count is the validator's own fault.
+  // nothing before the first or after the last. A line end, or the end of
+  // data within the line, where a space or an integer is due is "too few
+  // integers on line L: expected N, found K". The messages of a named one say which, counted
+  // from 1: "a[17] = W is out of range [min, max]" is the vector's 17th. A
+  // negative count or an empty range (with a count above 0) is the
+  // validator's fault.
   std::vector<std::int64_t> readInts(std::int64_t count, std::int64_t min, std::int64_t max,
                                      std::string_view name = {});
 
@@ -1639,15 +1755,33 @@ class Validator {
   // after the point (0 for none). Invalid otherwise, at the number's first
   // byte: "expected a real number, found ...", "expected 2 to 3 digits
   // after the point, found ..." or "real number W is out of range [min,
-  // max]".
-  double readReal(double min, double max);
-  double readReal(double min, double max, std::size_t minDecimals, std::size_t maxDecimals);
+  // max]". A form refused for one rule says which: "found "01.5" (leading
+  // zero)", ""+1.5" (plus sign)", ""-0.0" (negative zero)". Named, "x = W is
+  // out of range [min, max]" and "expected a real number x, found ...".
+  double readReal(double min, double max, std::string_view name = {});
+  double readReal(double min, double max, std::size_t minDecimals, std::size_t maxDecimals,
+                  std::string_view name = {});
 
   // A run of 1 to maxLength bytes 0x21 to 0x7E, valid until the next call on
   // the validator. Invalid otherwise: "expected a word, found ..." or "word
-  // longer than N bytes". A maxLength above MaxWordLength is MaxWordLength:
-  // a longer word is "word longer than 16777216 bytes".
-  std::string_view readWord(std::size_t maxLength);
+  // longer than N bytes" (named: "expected a word s, found ...", "s is longer
+  // than N bytes"). A maxLength above MaxWordLength is MaxWordLength: a
+  // longer word is "word longer than 16777216 bytes".
+  std::string_view readWord(std::size_t maxLength, std::string_view name = {});
+  // The same word, each of whose bytes must be in `chars`; otherwise invalid
+  // at the first that is not: "line 1, column 3: "#" is not allowed in word
+  // "ab#c"" (named: "in s = "ab#c"").
+  //   in.readWord(20, CharSet("a-z0-9_"), "login")
+  std::string_view readWord(std::size_t maxLength, const CharSet& chars, std::string_view name = {});
+  // The rest of the line, 0 to maxLength bytes of `chars` (by default
+  // Printable), then its line end (LF), which is consumed; the bytes are
+  // valid until the next call on the validator. Invalid otherwise: "line
+  // longer than N bytes" (named: "s is longer than N bytes"), ""\t" is not
+  // allowed in line "a\tb"" (named: "in s = "a\tb""), at the byte, or
+  // "expected a line end, found the end of data". A maxLength above
+  // MaxWordLength is MaxWordLength.
+  std::string_view readLine(std::size_t maxLength, std::string_view name = {});
+  std::string_view readLine(std::size_t maxLength, const CharSet& chars, std::string_view name = {});
 
   // Exactly one space (0x20); exactly one line end (LF). Invalid otherwise:
   // "expected a space, found ...", "expected a line end, found ...".
@@ -1664,6 +1798,23 @@ class Validator {
   [[noreturn]] void fail(const Text255& message);
   [[noreturn]] void fail(std::string_view message) { fail(Text255(message)); }
   [[noreturn]] void fail(const char* message) { fail(Text255(message)); }
+  // fail(message) unless `condition` holds; the message is built whether or
+  // not it is used:
+  //   in.ensure(u != v, text("line ", in.line() - 1, ": a loop at vertex ", u));
+  void ensure(bool condition, const Text255& message) {
+    if (!condition) [[unlikely]] {
+      fail(message);
+    }
+  }
+  void ensure(bool condition, std::string_view message) { ensure(condition, Text255(message)); }
+  void ensure(bool condition, const char* message) { ensure(condition, Text255(message)); }
+
+  // `word` in double quotes as the validator's messages quote a word: plain
+  // ASCII, '"' '\' a tab, LF and CR as \" \\ \t \n \r, any other byte
+  // outside 0x20 to 0x7E as \xHH, its first 32 bytes, then "..." if it is
+  // longer. For text():
+  //   in.fail(text("vertex name ", Validator::quoted(name), " is given twice"))
+  static Text255 quoted(std::string_view word);
 
   // Where the next unread byte is: its line (one more than the line ends
   // read) and its column, both from 1, in bytes.
@@ -1689,10 +1840,13 @@ class Validator {
   // True once the data is exhausted; reads the next chunk when the buffer is
   // consumed. A read error is the system's fault and ends the run.
   bool atEndOfData();
-  // The run of word bytes from the next byte on, at most `limit` of them,
-  // consumed, by the token layer's takeRun over RunSource.
+  // The run from the next byte on of bytes for which `inRun` holds (by
+  // default a word's bytes), at most `limit` of them, consumed, by the token
+  // layer's takeRun over RunSource.
   struct RunSource;
   Run takeRun(std::size_t limit);
+  template <typename InRun>
+  Run takeRun(std::size_t limit, InRun inRun);
   // What stands at the next byte, for a message: the end of data, the word
   // there, or the one byte.
   Text255 found();
@@ -1700,10 +1854,24 @@ class Validator {
   // readInt for what its quick path leaves: buffer edges, the end of data,
   // and every failure, decided by one scan of the run.
   std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max);
-  // An integer of readInts(count, min, max, name), the `index`-th.
-  std::int64_t readNamedInt(std::string_view name, std::size_t index, std::int64_t min, std::int64_t max);
   void readSeparatorInGeneral(std::uint8_t separator);
-  double readRealWithin(double min, double max, std::size_t minDecimals, std::size_t maxDecimals);
+  double readRealWithin(double min, double max, std::size_t minDecimals, std::size_t maxDecimals,
+                        std::string_view name);
+  std::string_view readWordOf(std::size_t maxLength, const CharSet* chars, std::string_view name);
+  // What readInts or a named readInt is reading, for the messages of the
+  // general paths, which alone read it: the value's name ("" for none), and
+  // in readInts its element (from 1) and the count (0 outside readInts).
+  struct Reading {
+    std::string_view name;
+    std::size_t element;
+    std::size_t count;
+  };
+  // The integer's name in a message: "n", "a[3]", or empty.
+  Text255 integerName() const;
+  // Whether the next byte is a line end, or the end of data within a line,
+  // where readInts still owes integers: "too few integers".
+  bool tooFewHere();
+  [[noreturn]] void tooFewIntegers() const;
   // Ends the run as invalid with "line L, column C: " and `what`, for a
   // position taken before the offending bytes were consumed.
   struct Position {
@@ -1713,9 +1881,15 @@ class Validator {
   Position position() const { return {line_, column()}; }
   [[noreturn]] void invalidAt(Position at, const Text255& what) const;
   [[noreturn]] void expected(Position at, std::string_view what);
-  // For a run that is not the `what` sought: the run quoted, or what stands
-  // there when the run is empty.
-  [[noreturn]] void malformed(Position at, std::string_view what, const Run& run);
+  // For a run that is not the `what` sought: the run quoted, and the reason
+  // in parentheses if there is one; or what stands there when the run is
+  // empty.
+  [[noreturn]] void malformed(Position at, std::string_view what, const Run& run, std::string_view reason = {});
+  [[noreturn]] void integerOutOfRange(Position at, std::string_view word, std::int64_t min, std::int64_t max) const;
+  // Each byte of `bytes`, read from `at` on, must be in `chars`; `kind`
+  // ("word", "line") and `name` name them in the message.
+  void checkBytes(Position at, std::string_view bytes, const CharSet& chars, std::string_view kind,
+                  std::string_view name) const;
   // Room for `size` integers of readInts(count, ...): false when memory runs
   // out.
   bool holdInts(std::size_t size, std::size_t count);
@@ -1728,6 +1902,7 @@ class Validator {
   // The integers of readInts(), before they are handed out.
   std::int64_t* ints_ = nullptr;
   std::size_t intsCapacity_ = 0;
+  Reading reading_{};
   // Last, its buffer at the end of the object, where the address sanitizer
   // sees a scan that reads past the padding.
   reading::ByteSource source_;
@@ -1865,6 +2040,16 @@ struct PipeReadiness {
 // The handle that stands for no pipe in waitForPipes.
 inline constexpr std::intptr_t NoPipe = -1;
 
+// Where the program's own writes to its standard output and standard error
+// (printf, std::cout, fprintf(stderr)) go once keepStandardStreams has taken
+// those streams for the interface.
+enum class StrayWrites : int {
+  // The standard output's to the standard error; the standard error's stay.
+  ToStandardError = 0,
+  // Both discarded.
+  Nowhere = 1,
+};
+
 // The colours the library shows, by their numbers in the 16-colour PC text
 // palette (which a Windows console takes as its text attribute).
 enum class ConsoleColor : int { Normal = 7, LightGreen = 10, LightCyan = 11, LightRed = 12 };
@@ -1929,6 +2114,18 @@ class Platform {
   virtual IoStatus removeCreated(std::string_view name) = 0;
   // Writes the bytes to the standard output as they are, at once.
   virtual IoStatus writeStandardOutput(std::string_view bytes) = 0;
+  // Keeps the standard output and the standard error for this interface
+  // (writeStandardOutput, the console, openStandardOutputForSending) and
+  // points the process's own standard output and error where `strays` says,
+  // so that nothing else the program writes there reaches what a judge reads
+  // from them. Call once, before anything is written there. Error when the
+  // system refused: the interface's writes may then still meet the
+  // program's. The default, for a platform whose streams are its own, does
+  // nothing.
+  virtual IoStatus keepStandardStreams(StrayWrites strays) {
+    static_cast<void>(strays);
+    return IoStatus::Ok;
+  }
 
   // Pipes to another program, for interactors. The defaults report that the
   // system has none.
@@ -2347,7 +2544,10 @@ bool WriteGuard::wasCreated(const FileIdentity& file) const {
 // Files go through CreateFileW, ReadFile and WriteFile, never the C
 // runtime's descriptors, so names are UTF-16 and no text mode translates a
 // byte. The console is standard error: the bytes of Linux when it is a pipe
-// or a file, UTF-16 text and colour attributes when it is a console.
+// or a file, UTF-16 text and colour attributes when it is a console. The C
+// runtime's descriptors 1 and 2 are touched only to point them away from
+// the standard streams a protocol keeps (keepStandardStreams).
+//
 // The two settings are for <windows.h> alone: taken back after it, so that
 // a program that has the library in its own file (the single header) keeps
 // the macros it had.
@@ -2360,6 +2560,8 @@ bool WriteGuard::wasCreated(const FileIdentity& file) const {
 #define CHECKLIB_SET_NOMINMAX
 #endif
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 #ifdef CHECKLIB_SET_WIN32_LEAN_AND_MEAN
 #undef WIN32_LEAN_AND_MEAN
@@ -2778,7 +2980,7 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
   }
 
   IoStatus writeStandardOutput(std::string_view bytes) override {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = standardOutput();
     if (output == nullptr || output == INVALID_HANDLE_VALUE) return IoStatus::Error;
     return writeAll(output, bytes) ? IoStatus::Ok : IoStatus::Error;
   }
@@ -2807,8 +3009,32 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     return removed ? IoStatus::Ok : IoStatus::Error;
   }
 
+  // The C runtime's descriptors 1 and 2 are what printf and std::cout
+  // write through; they are pointed at NUL or at the standard error, and the
+  // process's standard handles with them, once the interface holds copies.
+  IoStatus keepStandardStreams(StrayWrites strays) override {
+    HANDLE output = nullptr;
+    HANDLE console = nullptr;
+    if (!copyHandle(GetStdHandle(STD_OUTPUT_HANDLE), output) || !copyHandle(console_, console)) {
+      if (output != nullptr) CloseHandle(output);
+      return IoStatus::Error;
+    }
+    output_ = output;
+    outputKept_ = true;
+    if (console != nullptr) console_ = console;
+    const bool toConsole = strays == StrayWrites::ToStandardError && console != nullptr;
+    const int nowhere = toConsole ? -1 : _open("NUL", _O_WRONLY | _O_BINARY);
+    if (!toConsole && nowhere < 0) return IoStatus::Error;
+    bool pointed = _dup2(toConsole ? 2 : nowhere, 1) == 0;
+    if (strays == StrayWrites::Nowhere) pointed = _dup2(nowhere, 2) == 0 && pointed;
+    if (nowhere >= 0) _close(nowhere);
+    SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(1)));
+    if (strays == StrayWrites::Nowhere) SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(2)));
+    return pointed ? IoStatus::Ok : IoStatus::Error;
+  }
+
   OpenStatus openStandardOutputForSending(FileHandle& file) override {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = standardOutput();
     if (output == nullptr || output == INVALID_HANDLE_VALUE) return OpenStatus::Absent;
     // Only a pipe can fill up; a file or a console is written as it is.
     if (GetFileType(output) == FILE_TYPE_PIPE && !sender_.started() && !sender_.start(output)) {
@@ -2882,6 +3108,18 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
     DWORD available = 0;
     if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr)) return true;
     return available > 0;
+  }
+
+  // The standard output as the interface writes it.
+  HANDLE standardOutput() const { return outputKept_ ? output_ : GetStdHandle(STD_OUTPUT_HANDLE); }
+
+  // A copy of `handle` for this process alone, not inherited; null for no
+  // handle. False when the system refused.
+  static bool copyHandle(HANDLE handle, HANDLE& copy) {
+    copy = nullptr;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return true;
+    const HANDLE process = GetCurrentProcess();
+    return DuplicateHandle(process, handle, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS) != 0;
   }
 
   void sendBytes(std::string_view bytes) override { writeAll(console_, bytes); }
@@ -2961,6 +3199,9 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
   bool started_ = false;
   const Argument* arguments_ = nullptr;
   HANDLE console_ = nullptr;
+  // Set by keepStandardStreams: the standard output is then output_, a copy.
+  bool outputKept_ = false;
+  HANDLE output_ = nullptr;
   win32::ConsoleWriter writer_;
   // The standard output, once an interactor sends through it.
   PipeWriter sender_;
@@ -3734,7 +3975,29 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   }
 
   IoStatus writeStandardOutput(std::string_view bytes) override {
-    return writeAll(StandardOutputFd, bytes) ? IoStatus::Ok : IoStatus::Error;
+    return writeAll(outputFd_, bytes) ? IoStatus::Ok : IoStatus::Error;
+  }
+
+  IoStatus keepStandardStreams(StrayWrites strays) override {
+    // Copies of the process's own, above the three standard descriptors and
+    // closed on exec, so that no program started later holds them. A closed
+    // descriptor stays closed (-1): writes to it fail as they did.
+    const int output = copyDescriptor(StandardOutputFd);
+    const int console = copyDescriptor(ConsoleFd);
+    if (output == CopyFailed || console == CopyFailed) {
+      closeCopy(output);
+      closeCopy(console);
+      return IoStatus::Error;
+    }
+    outputFd_ = output;
+    consoleFd_ = console;
+    const bool toConsole = strays == StrayWrites::ToStandardError && console >= 0;
+    const int nowhere = toConsole ? -1 : openNowhere();
+    if (!toConsole && nowhere < 0) return IoStatus::Error;
+    bool pointed = pointDescriptor(toConsole ? ConsoleFd : nowhere, StandardOutputFd);
+    if (strays == StrayWrites::Nowhere) pointed = pointDescriptor(nowhere, ConsoleFd) && pointed;
+    if (nowhere >= 0) ::close(nowhere);
+    return pointed ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus closeWritten(FileHandle file) override {
@@ -3758,13 +4021,13 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
 
   OpenStatus openStandardOutputForSending(FileHandle& file) override {
     struct stat st;
-    if (fstat(StandardOutputFd, &st) != 0) return errno == EBADF ? OpenStatus::Absent : openFailure(errno);
+    if (fstat(outputFd_, &st) != 0) return errno == EBADF ? OpenStatus::Absent : openFailure(errno);
     // Only a pipe or a socket can fill up; a terminal or a file is left as
     // it is, shared as it may be with the shell.
-    if ((S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && !makeNonBlocking(StandardOutputFd)) {
+    if ((S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && !makeNonBlocking(outputFd_)) {
       return openFailure(errno);
     }
-    file = StandardOutputFd;
+    file = outputFd_;
     return OpenStatus::Ok;
   }
 
@@ -3841,7 +4104,7 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     flushStandardStreams();
     // A console that is closed or gone cannot take the line; the exit code
     // still carries the verdict.
-    writeAll(ConsoleFd, {console_.data(), consoleSize_});
+    writeAll(consoleFd_, {console_.data(), consoleSize_});
     // _exit: everything is flushed, and no destructor needs to run.
     _exit(code);
   }
@@ -3879,6 +4142,41 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
     return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
   }
 
+  // A copy of `fd`; -1 where `fd` is closed, CopyFailed where the system
+  // refused.
+  static constexpr int CopyFailed = -2;
+  static int copyDescriptor(int fd) {
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, ConsoleFd + 1);
+    if (copy >= 0) return copy;
+    return errno == EBADF ? -1 : CopyFailed;
+  }
+
+  static void closeCopy(int fd) {
+    if (fd >= 0) ::close(fd);
+  }
+
+  // The null device, above the standard descriptors: opened into a closed
+  // one, it would stand for that stream (a closed standard input would read
+  // as empty).
+  static int openNowhere() {
+    int fd;
+    do fd = ::open("/dev/null", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 || fd > ConsoleFd) return fd;
+    const int above = fcntl(fd, F_DUPFD_CLOEXEC, ConsoleFd + 1);
+    ::close(fd);
+    return above;
+  }
+
+  // Makes `to` a descriptor of what `from` is open on.
+  static bool pointDescriptor(int from, int to) {
+    if (from == to) return true;
+    int result;
+    do result = ::dup2(from, to);
+    while (result < 0 && errno == EINTR);
+    return result == to;
+  }
+
   static bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
       ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -3892,7 +4190,7 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   // Pieces are short (a glyph, a colour, a line end): one flush makes room.
   void appendConsole(std::string_view bytes) {
     if (bytes.size() > console_.size() - consoleSize_) {
-      writeAll(ConsoleFd, {console_.data(), consoleSize_});
+      writeAll(consoleFd_, {console_.data(), consoleSize_});
       consoleSize_ = 0;
     }
     CHECKLIB_ASSERT(bytes.size() <= console_.size() - consoleSize_);
@@ -3903,6 +4201,10 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   int argc_ = 0;
   char** argv_ = nullptr;
   std::array<std::string_view, 6> measured_{};
+  // The standard output and the console as the interface writes them: the
+  // process's own descriptors until keepStandardStreams makes them copies.
+  int outputFd_ = StandardOutputFd;
+  int consoleFd_ = ConsoleFd;
   bool consoleIsTerminal_ = false;
   bool utf8_ = false;
   std::size_t consoleSize_ = 0;
@@ -4665,6 +4967,74 @@ std::uint64_t countLineFeeds(const std::uint8_t* from, std::size_t size);
 }  // namespace checklib
 
 #endif  // CHECKLIB_LINE_FEEDS_H_
+// ---- checklib/verdict/finish_internal.h
+// What finish() decides, as plain functions, so that it can be tested without
+// ending a process.
+#ifndef CHECKLIB_FINISH_INTERNAL_H_
+#define CHECKLIB_FINISH_INTERNAL_H_
+
+#include <optional>
+#include <string_view>
+
+
+namespace checklib {
+
+// How a code is reported: its title, the title's colour, and the code and
+// comment that the reports carry from then on.
+struct Verdict {
+  ResultCode code;
+  std::string_view title;
+  platform::ConsoleColor color;
+  const Text255& comment;  // the caller's, or a fixed one; never copied
+};
+
+// The verdict for codes 0 to 4; nothing for any other value.
+std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment);
+// The verdict refers to the comment, which must outlive it.
+std::optional<Verdict> verdictFor(ResultCode code, Text255&& comment) = delete;
+
+// Drops the team message given, for tests that run several checker runs in
+// one process.
+void forgetTeamMessage();
+
+// Set when start-up begins. Before that, a finish() with none of the three
+// streams ever opened is a Fail NotStartedComment: the checker skipped
+// start-up, and no verdict of it may stand.
+extern bool startUpBegun;
+
+// How an accepted verdict is checked before it stands: by default
+// outputFile must hold nothing but blanks more; an interactor installs a
+// check of its own, which may add a note to the comment. A stream returned
+// (left at the first byte of the data it holds beyond blanks) turns the
+// accept into ExtraOutput; null lets it stand.
+using AcceptCheck = const InputStream* (*)(Text255& comment);
+void setAcceptCheck(AcceptCheck check);
+
+// Ends the run as finish() does, with a verdict the library decided rather
+// than the checker (a failed read of the contestant's output, a query
+// limit): the checker's team message does not go with it, and the contestant
+// sees the judge's own text for the verdict.
+[[noreturn]] void finishByLibrary(ResultCode code, const Text255& comment);
+
+// Ends the run as an accept turned down for data left in `stream`, which is
+// at the first byte of that data: the protocol's fixed comment, or
+// extraDataComment(stream) for the judges and the contestant alike (it
+// speaks of the contestant's output only).
+[[noreturn]] void finishWithDataLeft(const InputStream& stream);
+
+// The comment of an accept turned down for data left in `stream`, which is
+// at the first byte of that data: 'Extra data in the output: line L, "W"',
+// W that byte's word (up to the next blank, as far as it is in memory),
+// quoted as a stream quotes words.
+Text255 extraDataComment(const InputStream& stream);
+
+// Stops the net that turns a process end without a verdict into a Fail, for
+// tests that run many checker runs in one process.
+void disarmNoVerdictNet();
+
+}  // namespace checklib
+
+#endif  // CHECKLIB_FINISH_INTERNAL_H_
 // ---- checklib/verdict/run_settings_internal.h
 // How this run was called, as start-up and the protocol read the command
 // line: what the reports of the verdict and the streams a checker opens
@@ -4738,6 +5108,9 @@ void InputStream::bindOpened(platform::OpenStatus status, StreamRole streamRole,
   crPending_ = false;
   lastWordEnd_ = NoWordEnd;
   lastWordLine_ = 0;
+  endedOnLineEnd_ = false;
+  intName_ = {};
+  intElement_ = 0;
   if (status != platform::OpenStatus::Ok) {
     // Only what the contestant's program made is the contestant's fault; a
     // jury file that is absent reads as empty (its answer may be optional),
@@ -4773,6 +5146,9 @@ void InputStream::advanceOverRefill(bool loading) {
 
 void InputStream::loadAfterRefill() {
   for (;;) {
+    // Kept before the refill replaces it: at the end of data, the last byte.
+    const std::uint8_t last = file_.buffered()[-1];
+    endedOnLineEnd_ = last == '\n' || last == '\r';
     if (file_.atEnd()) {
       if (file_.failed()) streamFail(ResultCode::Fail, "Read error" + Text255(name_));
       current_ = EndMarker;
@@ -4878,12 +5254,19 @@ std::uint64_t InputStream::lastLine() const {
   return lastWordEnd_ != NoWordEnd ? lineAt(file_.at(lastWordEnd_) - 1) : lastWordLine_;
 }
 
+Text255 InputStream::endOfDataPlace() const {
+  if (file_.offset() == 0) return Text255("line 1");
+  return text("after line ", line() - (endedOnLineEnd_ ? 1 : 0));
+}
+
 void InputStream::failIfNeverOpened() const {
   if (neverOpened()) finish(ResultCode::Fail, NotStartedComment);
 }
 
 void InputStream::streamFail(ResultCode code, const Text255& message) const {
-  if (role_ == StreamRole::Output) finish(code, message);
+  // The stream's verdict, not the checker's: a team message given for
+  // another one must not go with it.
+  if (role_ == StreamRole::Output) finishByLibrary(code, message);
   finish(ResultCode::Fail, message + " (" + Text255(name_) + ")");
 }
 
@@ -5019,6 +5402,22 @@ struct ScannedInteger {
 };
 ScannedInteger scanInteger(std::string_view word);
 
+// Why a word is or is not an integer as scanInteger takes it, for the
+// readers' messages: a form that is an integer's but for one rule, or a
+// well-formed integer beyond int64. Worked out only once a read has failed.
+enum class IntegerForm : int {
+  Valid = 0,
+  NotAnInteger = 1,  // none of the forms below
+  LeadingZero = 2,   // "03", "-03", "00"
+  PlusSign = 3,      // "+3", "+0"
+  NegativeZero = 4,  // "-0", "-00"
+  BeyondInt64 = 5,   // "99999999999999999999", "-9223372036854775809"
+};
+IntegerForm integerForm(std::string_view word);
+// The reason a message gives after the word, in parentheses: "leading
+// zero", "plus sign", "negative zero"; empty for the other forms.
+std::string_view integerFormReason(IntegerForm form);
+
 // Which decimal forms a reader takes as a real number: the checker's,
 // `-?[0-9]+(\.[0-9]+)?([eE][+-]?[0-9]+)?`, or the validator's strict one,
 // `-?(0|[1-9][0-9]*)(\.[0-9]+)?` and never a negative zero.
@@ -5152,10 +5551,8 @@ double InputStream::readReal(double min, double max, std::string_view name) {
 // that a checker that reads no numbers links none of the conversions; reals
 // have a file of their own for the same reason.
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 
 namespace checklib {
@@ -5179,9 +5576,12 @@ constexpr auto isLineByte = [](std::uint8_t byte) { return byte != '\n' && byte 
 
 }  // namespace
 
-void InputStream::malformed(std::string_view expected, std::string_view word) const {
+Text255 quoted(std::string_view word) { return withWord("\"", word, "\""); }
+
+void InputStream::malformed(std::string_view expected, std::string_view word, std::string_view reason) const {
+  const Text255 after = reason.empty() ? Text255("\"") : text("\" (", reason, ")");
   streamFail(ResultCode::PresentationError,
-             withWord(text("line ", lastLine(), ": expected ", expected, ", found \""), word, "\""));
+             withWord(text("line ", lastLine(), ": expected ", expected, ", found \""), word, after.view()));
 }
 
 void InputStream::outOfRange(std::string_view kind, std::string_view name, std::string_view word,
@@ -5231,12 +5631,12 @@ std::string_view InputStream::takeWord(std::string_view expected) {
   if (seekEnd()) {
     failIfNeverOpened();
     // A program that answers through a pipe and stops has not answered.
+    const Text255 place = endOfDataPlace();
     if (pipe_) {
-      streamFail(ResultCode::WrongAnswer, text("line ", line(), ": expected ", expected,
+      streamFail(ResultCode::WrongAnswer, text(place, ": expected ", expected,
                                                ", found the end of the solution's output (the solution may have ended or crashed)"));
     }
-    streamFail(ResultCode::PresentationError,
-               text("line ", line(), ": expected ", expected, ", found end of file"));
+    streamFail(ResultCode::PresentationError, text(place, ": expected ", expected, ", found end of file"));
   }
   // Where a blank follows in the buffer, consuming up to it refills nothing,
   // so the word can stay where it is.
@@ -5251,44 +5651,42 @@ std::int64_t InputStream::readIntInGeneral(std::int64_t min, std::int64_t max, u
   // Where it began at the word and all it could read was data, what it found
   // is the verdict: an integer it found (the blank after it being data, it
   // could be consumed) was out of the range, and a word where it found none
-  // is malformed.
+  // is no integer.
   const std::span<const std::uint8_t> bytes = window();
   std::size_t blanks = 0;
   if (!bytes.empty() && isBlankByte(bytes[0])) blanks = bytes.size() > 1 && isBlankByte(bytes[1]) ? 2 : 1;
   const bool decided = blanks + detail::QuickIntegerRoom < bytes.size() && !isBlankByte(bytes[blanks]);
   const std::string_view word = takeWord("an integer");
-  if (decided) {
-    if (quickLength == 0) malformed("an integer", word);
-    outOfRange("integer", {}, word, text(" is out of range [", min, ", ", max, "]"));
-  }
+  if (decided && quickLength != 0) integerOutOfRange(word, min, max);
   // A word the scan did not see whole: scanned once, here.
-  const tokens::ScannedInteger scanned = tokens::scanInteger(word);
-  if (!scanned.valid) malformed("an integer", word);
-  if (scanned.value < min || scanned.value > max) integerOutOfRange({}, scanned.value, min, max);
+  const tokens::ScannedInteger scanned =
+      decided ? tokens::ScannedInteger{false, 0} : tokens::scanInteger(word);
+  if (!scanned.valid) notAnInteger(word, min, max);
+  if (scanned.value < min || scanned.value > max) integerOutOfRange(word, min, max);
   return scanned.value;
 }
 
-void InputStream::integerOutOfRange(std::string_view name, std::int64_t value, std::int64_t min,
-                                    std::int64_t max) const {
-  // A value read is written in decimal exactly as it stood.
-  char digits[24];
-  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-  outOfRange("integer", name, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)),
-             text(" is out of range [", min, ", ", max, "]"));
+void InputStream::notAnInteger(std::string_view word, std::int64_t min, std::int64_t max) const {
+  // Why is worked out only now, the read having failed.
+  const tokens::IntegerForm form = tokens::integerForm(word);
+  // An integer's form with more digits than int64 holds is a value, out of
+  // any range a checker can give.
+  if (form == tokens::IntegerForm::BeyondInt64) integerOutOfRange(word, min, max);
+  malformed("an integer", word, tokens::integerFormReason(form));
 }
 
-namespace {
-
-constexpr std::int64_t AnyInt64Min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t AnyInt64Max = std::numeric_limits<std::int64_t>::max();
-
-}  // namespace
+void InputStream::integerOutOfRange(std::string_view word, std::int64_t min, std::int64_t max) const {
+  const Text255 range = text(" is out of range [", min, ", ", max, "]");
+  if (intName_.empty() || intElement_ == 0) outOfRange("integer", intName_, word, range);
+  outOfRange("integer", text(intName_, "[", intElement_, "]").view(), word, range);
+}
 
 std::int64_t InputStream::readInt(std::int64_t min, std::int64_t max, std::string_view name) {
   if (min > max) finish(ResultCode::Fail, text("readInt: empty range [", min, ", ", max, "]"));
-  // Read over the whole range, so that the range message can name it.
-  const std::int64_t value = readInt(AnyInt64Min, AnyInt64Max);
-  if (value < min || value > max) integerOutOfRange(name, value, min, max);
+  // Named for the general path's messages, which alone need it.
+  intName_ = name;
+  const std::int64_t value = readInt(min, max);
+  intName_ = {};
   return value;
 }
 
@@ -5300,17 +5698,19 @@ std::vector<std::int64_t> InputStream::readInts(std::int64_t count, std::int64_t
   // number leaves no vector behind, as no frame of the library may. It grows
   // as the numbers come, since a count from a file may be far beyond the
   // numbers there are.
+  intName_ = name;
   for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t value = readInt(AnyInt64Min, AnyInt64Max);
-    if (value < min || value > max) [[unlikely]] {
-      integerOutOfRange((name.empty() ? Text255() : text(name, "[", i, "]")).view(), value, min, max);
-    }
+    // Counted from 1 in the messages, as a statement counts: a[1] is the first.
+    intElement_ = i + 1;
+    const std::int64_t value = readInt(min, max);
     const auto at = static_cast<std::size_t>(i);
     if (at == intsCapacity_ && !holdInts(at + 1, static_cast<std::size_t>(count))) {
       streamFail(ResultCode::Fail, text("line ", lastLine(), ": out of memory for ", count, " integers"));
     }
     ints_[at] = value;
   }
+  intName_ = {};
+  intElement_ = 0;
   return std::vector<std::int64_t>(ints_, ints_ + count);
 }
 
@@ -5450,6 +5850,30 @@ ScannedInteger scanInteger(std::string_view word) {
   const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
   if (magnitude > limit) return Malformed;
   return {true, static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude)};
+}
+
+IntegerForm integerForm(std::string_view word) {
+  const bool hasSign = word.starts_with('-') || word.starts_with('+');
+  const std::size_t first = hasSign ? 1 : 0;
+  const std::size_t digits = digitsFrom(word, first);
+  if (digits == 0 || first + digits != word.size()) return IntegerForm::NotAnInteger;
+  if (word[0] == '+') return IntegerForm::PlusSign;
+  if (word[0] == '-' && word.find_first_not_of('0', first) == std::string_view::npos)
+    return IntegerForm::NegativeZero;
+  if (word[first] == '0' && digits > 1) return IntegerForm::LeadingZero;
+  return scanInteger(word).valid ? IntegerForm::Valid : IntegerForm::BeyondInt64;
+}
+
+std::string_view integerFormReason(IntegerForm form) {
+  switch (form) {
+    case IntegerForm::LeadingZero: return "leading zero";
+    case IntegerForm::PlusSign: return "plus sign";
+    case IntegerForm::NegativeZero: return "negative zero";
+    case IntegerForm::Valid:
+    case IntegerForm::NotAnInteger:
+    case IntegerForm::BeyondInt64: break;
+  }
+  return {};
 }
 
 namespace {
@@ -5616,6 +6040,9 @@ void forgetExtraArguments() {
 
 }  // namespace checklib
 // ---- checklib/verdict/finish.cc
+#include <cmath>
+#include <span>
+
 // ---- checklib/protocols/protocol.h
 // What differs between the judges a checker can be built for: how the
 // command line is read and how a verdict leaves the process. Each protocol
@@ -5628,55 +6055,6 @@ void forgetExtraArguments() {
 #include <optional>
 #include <string_view>
 
-// ---- checklib/verdict/finish_internal.h
-// What finish() decides, as plain functions, so that it can be tested without
-// ending a process.
-#ifndef CHECKLIB_FINISH_INTERNAL_H_
-#define CHECKLIB_FINISH_INTERNAL_H_
-
-#include <optional>
-#include <string_view>
-
-
-namespace checklib {
-
-// How a code is reported: its title, the title's colour, and the code and
-// comment that the reports carry from then on.
-struct Verdict {
-  ResultCode code;
-  std::string_view title;
-  platform::ConsoleColor color;
-  const Text255& comment;  // the caller's, or a fixed one; never copied
-};
-
-// The verdict for codes 0 to 4; nothing for any other value.
-std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment);
-// The verdict refers to the comment, which must outlive it.
-std::optional<Verdict> verdictFor(ResultCode code, Text255&& comment) = delete;
-
-// Drops the team message given, for tests that run several checker runs in
-// one process.
-void forgetTeamMessage();
-
-// Set when start-up begins. Before that, a finish() with none of the three
-// streams ever opened is a Fail NotStartedComment: the checker skipped
-// start-up, and no verdict of it may stand.
-extern bool startUpBegun;
-
-// How an accepted verdict is checked before it stands: by default
-// outputFile must hold nothing but blanks more; an interactor installs a
-// check of its own, which may add a note to the comment. False turns the
-// accept into ExtraOutput.
-using AcceptCheck = bool (*)(Text255& comment);
-void setAcceptCheck(AcceptCheck check);
-
-// Stops the net that turns a process end without a verdict into a Fail, for
-// tests that run many checker runs in one process.
-void disarmNoVerdictNet();
-
-}  // namespace checklib
-
-#endif  // CHECKLIB_FINISH_INTERNAL_H_
 
 namespace checklib::protocol {
 
@@ -5716,9 +6094,28 @@ void openStreamsOnArguments(const RunStreams& streams, int input, int output, in
 // closed.
 bool writeWholeFile(std::string_view name, platform::CreateRule rule, std::string_view bytes);
 
-// The team message the checker gave, or null when it gave none (or an empty
-// one).
-const Text255* givenTeamMessage();
+// Takes the standard output and standard error for the protocol's own
+// writes (platform::keepStandardStreams), the checker's own writes there
+// going where `strays` says; a system that refuses is a Fail.
+void keepStandardStreams(platform::StrayWrites strays);
+
+// The message for the contestant that goes with the verdict being
+// reported, or null: the checker's team message beside a verdict the
+// checker gave; the library's own beside the verdict it turned an accept
+// into (data left in the output); none beside any other verdict the library
+// decided (a failed read of the output, a Fail).
+const Text255* contestantMessage();
+
+// What each protocol defines besides the two calls above.
+
+// The encoding of a checker's texts when it names none: the judge's own
+// (code page 866 in the classic protocol, UTF-8 in the others).
+TextEncoding defaultTextEncoding();
+
+// Whether an accept turned down for data left in the output says where the
+// data is ('Extra data in the output: line L, "W"'), or keeps the fixed
+// "Extra information in output file" that the protocol's judges parse.
+bool locatesExtraData();
 
 }  // namespace checklib::protocol
 
@@ -5758,31 +6155,54 @@ std::optional<Verdict> verdictFor(ResultCode code, const Text255& comment) {
 namespace {
 
 constinit Text255 teamMessageText{Text255::Cleared{}};
+// The message for the contestant that goes with the verdict being reported;
+// null for none.
+constinit const Text255* contestantText = nullptr;
 
 constinit AcceptCheck acceptCheck = nullptr;
 
 // The streams the protocol reports over.
 constexpr protocol::RunStreams runStreams{inputFile, outputFile, answerFile};
 
-// The verdict is decided here, once; the protocol only reports it.
-[[noreturn]] void finishRun(ResultCode code, std::optional<double> score, const Text255& comment) {
-  const std::optional<Verdict> verdict = verdictFor(code, comment);
-  // A value that names no verdict is the checker's fault, whatever the
-  // protocol.
-  if (!verdict) finishRun(ResultCode::Fail, std::nullopt, "What is the code ??? ");
-  if (code == ResultCode::Ok && acceptCheck != nullptr) {
+// Who decided the verdict: the checker's team message goes only with a
+// verdict of its own.
+enum class DecidedBy : int { Checker = 0, Library = 1 };
+
+[[noreturn]] void report(const Verdict& verdict, std::optional<double> score, const Text255* contestantMessage) {
+  contestantText = contestantMessage;
+  protocol::reportVerdict(verdict, score, runStreams);
+}
+
+const Text255* teamMessageOf(DecidedBy decider) {
+  return decider == DecidedBy::Checker && !teamMessageText.empty() ? &teamMessageText : nullptr;
+}
+
+// The stream with data left after an accept, or null: the interactor's check
+// where one is installed, else the contestant's output holding more than
+// blanks. The stream is left at the first byte of that data.
+const InputStream* dataLeftAfterAccept(Text255& comment) {
+  if (acceptCheck != nullptr) {
     // Once: a verdict the check itself reaches is not checked again.
     const AcceptCheck check = acceptCheck;
     acceptCheck = nullptr;
-    Text255 noted = comment;
-    if (!check(noted)) finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output");
-    protocol::reportVerdict(*verdictFor(code, noted), score, runStreams);
+    return check(comment);
   }
+  outputFile.skipChars(Blanks);
+  return outputFile.atEnd() ? nullptr : &outputFile;
+}
+
+// The verdict is decided here, once; the protocol only reports it.
+[[noreturn]] void finishRun(ResultCode code, std::optional<double> score, const Text255& comment, DecidedBy decider) {
+  const std::optional<Verdict> verdict = verdictFor(code, comment);
+  // A value that names no verdict is the checker's fault, whatever the
+  // protocol.
+  if (!verdict) finishRun(ResultCode::Fail, std::nullopt, "What is the code ??? ", DecidedBy::Library);
   if (code == ResultCode::Ok) {
-    outputFile.skipChars(Blanks);
-    if (!outputFile.atEnd()) finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output");
+    Text255 noted = comment;
+    if (const InputStream* left = dataLeftAfterAccept(noted)) finishWithDataLeft(*left);
+    report(*verdictFor(code, noted), score, teamMessageOf(decider));
   }
-  protocol::reportVerdict(*verdict, score, runStreams);
+  report(*verdict, score, teamMessageOf(decider));
 }
 
 // A checker that skipped start-up has nothing to judge by: no verdict of it
@@ -5790,24 +6210,51 @@ constexpr protocol::RunStreams runStreams{inputFile, outputFile, answerFile};
 void failIfNotStarted() {
   if (!startUpBegun && StreamInternals::neverOpened(inputFile) && StreamInternals::neverOpened(outputFile) &&
       StreamInternals::neverOpened(answerFile)) {
-    finishRun(ResultCode::Fail, std::nullopt, NotStartedComment);
+    finishRun(ResultCode::Fail, std::nullopt, NotStartedComment, DecidedBy::Library);
   }
 }
 
 }  // namespace
 
+// An accept turned down for data left in `stream`: the protocol's fixed text,
+// or where the data is, for the judges and for the contestant alike (it
+// speaks of the contestant's output only).
+void finishWithDataLeft(const InputStream& stream) {
+  if (!protocol::locatesExtraData()) {
+    finishRun(ResultCode::ExtraOutput, std::nullopt, "Extra information in Output", DecidedBy::Library);
+  }
+  const Text255 located = extraDataComment(stream);
+  const Verdict extra = *verdictFor(ResultCode::ExtraOutput, located);
+  report(Verdict{extra.code, extra.title, extra.color, located}, std::nullopt, &located);
+}
+
+Text255 extraDataComment(const InputStream& stream) {
+  const std::span<const std::uint8_t> bytes = stream.window();
+  std::size_t length = 0;
+  while (length < bytes.size() && length < Text255::MaxLength && !Blanks.contains(bytes[length])) ++length;
+  const std::uint8_t lookAhead = stream.currentChar();
+  const std::string_view word = length != 0 ? std::string_view(reinterpret_cast<const char*>(bytes.data()), length)
+                                            : std::string_view(reinterpret_cast<const char*>(&lookAhead), 1);
+  return tokens::withWord(text("Extra data in the output: line ", stream.line(), ", \""), word, "\"");
+}
+
 void finish(ResultCode code, const Text255& comment) {
   failIfNotStarted();
-  finishRun(code, std::nullopt, comment);
+  finishRun(code, std::nullopt, comment, DecidedBy::Checker);
+}
+
+void finishByLibrary(ResultCode code, const Text255& comment) {
+  failIfNotStarted();
+  finishRun(code, std::nullopt, comment, DecidedBy::Library);
 }
 
 void finishWithScore(double score, const Text255& comment) {
   failIfNotStarted();
-  // Written so that NaN fails too.
+  if (std::isnan(score)) finishByLibrary(ResultCode::Fail, "finishWithScore: score is not a number");
   if (!(score >= 0 && score <= 1)) {
-    finish(ResultCode::Fail, text("finishWithScore: score ", score, " is outside [0, 1]"));
+    finishByLibrary(ResultCode::Fail, text("finishWithScore: score ", score, " is outside [0, 1]"));
   }
-  finishRun(score == 0 ? ResultCode::WrongAnswer : ResultCode::Ok, score, comment);
+  finishRun(score == 0 ? ResultCode::WrongAnswer : ResultCode::Ok, score, comment, DecidedBy::Checker);
 }
 
 void setAcceptCheck(AcceptCheck check) { acceptCheck = check; }
@@ -5816,7 +6263,7 @@ void teamMessage(const Text255& message) { teamMessageText = message; }
 
 void forgetTeamMessage() { teamMessageText = Text255(); }
 
-const Text255* protocol::givenTeamMessage() { return teamMessageText.empty() ? nullptr : &teamMessageText; }
+const Text255* protocol::contestantMessage() { return contestantText; }
 
 }  // namespace checklib
 // ---- checklib/verdict/no_verdict_net.cc
@@ -6054,6 +6501,13 @@ constexpr std::string_view NoCommandLineText =
 
 }  // namespace
 
+void startUp(int argc, char** argv) {
+  platform::startPlatform(argc, argv);
+  startUp(protocol::defaultTextEncoding());
+}
+
+void startUp() { startUp(protocol::defaultTextEncoding()); }
+
 void startUp(int argc, char** argv, TextEncoding texts) {
   platform::startPlatform(argc, argv);
   startUp(texts);
@@ -6085,8 +6539,8 @@ bool sameWord(std::string_view a, std::string_view b, Letters letters) {
 
 }  // namespace checklib
 // ---- checklib/protocols/protocol_support.cc
-// What every protocol needs of the shared part: closing the streams and
-// writing a report file whole.
+// What every protocol needs of the shared part: opening and closing the
+// streams, keeping the standard ones, writing a report file whole.
 
 namespace checklib::protocol {
 
@@ -6105,6 +6559,12 @@ void closeStreams(const RunStreams& streams) {
   StreamInternals::closeFile(streams.input);
   StreamInternals::closeFile(streams.output);
   StreamInternals::closeFile(streams.answer);
+}
+
+void keepStandardStreams(platform::StrayWrites strays) {
+  if (platform::platform().keepStandardStreams(strays) != platform::IoStatus::Ok) {
+    finish(ResultCode::Fail, "Can not keep the standard output and standard error for the verdict");
+  }
 }
 
 bool writeWholeFile(std::string_view name, platform::CreateRule rule, std::string_view bytes) {
@@ -6183,6 +6643,7 @@ class ValidatorInternals {
     validator.intsCapacity_ = 0;
     validator.line_ = 1;
     validator.lineStart_ = 0;
+    validator.reading_ = {};
   }
 };
 
@@ -6194,8 +6655,9 @@ namespace checklib {
 
 namespace {
 
-// The bytes of a word or a number.
+// The bytes of a word or a number, and of a line without its line end.
 constexpr auto isVisibleAscii = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
+constexpr auto isNotLineFeed = [](std::uint8_t byte) { return byte != '\n'; };
 
 // At most this many bytes of a word are quoted in a message, so that a long
 // one cannot crowd out the rest.
@@ -6210,7 +6672,7 @@ constexpr std::string_view ValidatorNoVerdictComment = "Validator ended without 
 // (printable bytes as themselves, '"' and '\' with a backslash, a tab, LF
 // and CR as \t, \n and \r, any other byte as \xHH); "..." after the quotes
 // says that more followed.
-Text255 quoted(std::string_view bytes, bool more) {
+Text255 quotedRun(std::string_view bytes, bool more) {
   Text255 shown("\"");
   tokens::appendShown(shown, bytes, tokens::ValidatorQuoting, Text255::MaxLength, MaxQuoted);
   shown.append(std::string_view("\""));
@@ -6224,6 +6686,33 @@ Text255 shownWord(std::string_view word) {
   tokens::appendShown(shown, word, tokens::ValidatorQuoting, Text255::MaxLength, MaxQuoted);
   if (word.size() > MaxQuoted) shown.append(std::string_view("..."));
   return shown;
+}
+
+// The validator's own fault: never the test's.
+[[noreturn]] void fault(const Text255& message) { validation::reportFault(text("validator error: ") + message); }
+
+// "an integer" or "an integer n".
+Text255 named(std::string_view kind, std::string_view name) {
+  return name.empty() ? Text255(kind) : text(kind, " ", name);
+}
+
+// " (reason)", or nothing.
+Text255 inParentheses(std::string_view reason) {
+  return reason.empty() ? Text255() : text(" (", reason, ")");
+}
+
+// Why the strict form refuses a word that is a real number's but for one
+// rule; empty when it is none of them.
+std::string_view realReason(std::string_view word) {
+  constexpr tokens::RealSyntax WithLeadingZeros{false, true, false};
+  constexpr tokens::RealSyntax WithNegativeZero{false, false, true};
+  constexpr tokens::RealSyntax WithBoth{false, true, true};
+  // The sign first, as for integers: "+01.5" is a plus sign.
+  if (word.starts_with('+') && !word.starts_with("+-") && tokens::scanReal(word.substr(1), WithBoth).valid)
+    return "plus sign";
+  if (tokens::scanReal(word, WithLeadingZeros).valid) return "leading zero";
+  if (tokens::scanReal(word, WithNegativeZero).valid) return "negative zero";
+  return {};
 }
 
 Text255 digitsAfterPoint(std::size_t minDecimals, std::size_t maxDecimals) {
@@ -6244,7 +6733,7 @@ void Validator::attach(std::intptr_t file) {
 
 bool Validator::atEndOfData() {
   if (!source_.atEnd()) return false;
-  if (source_.failed()) validation::reportFault("Read error on standard input");
+  if (source_.failed()) fault("Read error on standard input");
   return true;
 }
 
@@ -6260,22 +6749,27 @@ struct Validator::RunSource {
   void copying() {}
 };
 
-Validator::Run Validator::takeRun(std::size_t limit) {
+template <typename InRun>
+Validator::Run Validator::takeRun(std::size_t limit, InRun inRun) {
   // Most runs end inside the buffer and are returned where they lie; one
   // that reaches the buffer's end is copied, a buffer at a time.
   RunSource source{*this};
   const tokens::TakenRun run =
-      tokens::takeRun(source, isVisibleAscii, limit, tokens::InPlace::WhereItEnds, word_, wordCapacity_);
-  if (run.outOfMemory) validation::reportFault("Out of memory for a word");
+      tokens::takeRun(source, inRun, limit, tokens::InPlace::WhereItEnds, word_, wordCapacity_);
+  if (run.outOfMemory) fault("Out of memory for a word");
   return {run.bytes, run.whole};
 }
+
+Validator::Run Validator::takeRun(std::size_t limit) { return takeRun(limit, isVisibleAscii); }
+
+Text255 Validator::quoted(std::string_view word) { return quotedRun(word, false); }
 
 Text255 Validator::found() {
   if (atEndOfData()) return Text255(EndOfData);
   const std::uint8_t byte = *source_.buffered();
-  if (!isVisibleAscii(byte)) return quoted(std::string_view(reinterpret_cast<const char*>(&byte), 1), false);
+  if (!isVisibleAscii(byte)) return quotedRun(std::string_view(reinterpret_cast<const char*>(&byte), 1), false);
   const Run run = takeRun(MaxQuoted);
-  return quoted(run.bytes, !run.whole);
+  return quotedRun(run.bytes, !run.whole);
 }
 
 void Validator::invalidAt(Position at, const Text255& what) const {
@@ -6283,30 +6777,70 @@ void Validator::invalidAt(Position at, const Text255& what) const {
 }
 
 void Validator::expected(Position at, std::string_view what) {
+  // At the start of a line, the end of data is after the line before.
+  if (at.column == 1 && at.line > 1 && atEndOfData()) {
+    validation::reportInvalid(text("after line ", at.line - 1, ": expected ", what, ", found ") +
+                              Text255(EndOfData));
+  }
   invalidAt(at, text("expected ", what, ", found ") + found());
 }
 
-void Validator::malformed(Position at, std::string_view what, const Run& run) {
+void Validator::malformed(Position at, std::string_view what, const Run& run, std::string_view reason) {
   // Nothing of a word: what is there instead is shown.
   if (run.bytes.empty() && run.whole) expected(at, what);
-  invalidAt(at, text("expected ", what, ", found ") + quoted(run.bytes, !run.whole));
+  invalidAt(at, text("expected ", what, ", found ") + quotedRun(run.bytes, !run.whole) + inParentheses(reason));
+}
+
+Text255 Validator::integerName() const {
+  if (reading_.name.empty() || reading_.element == 0) return Text255(reading_.name);
+  return text(reading_.name, "[", reading_.element, "]");
+}
+
+bool Validator::tooFewHere() {
+  if (reading_.count == 0) return false;
+  // At the end of data a line that has not begun holds no integers: that is
+  // an integer expected after the line before.
+  return atEndOfData() ? column() != 1 : *source_.buffered() == '\n';
+}
+
+void Validator::tooFewIntegers() const {
+  validation::reportInvalid(text("too few integers on line ", line_, ": expected ", reading_.count, ", found ",
+                                 reading_.element - 1));
+}
+
+void Validator::integerOutOfRange(Position at, std::string_view word, std::int64_t min, std::int64_t max) const {
+  const Text255 name = integerName();
+  const Text255 value = name.empty() ? text("integer ", shownWord(word)) : text(name, " = ", shownWord(word));
+  invalidAt(at, value + text(" is out of range [", min, ", ", max, "]"));
 }
 
 std::int64_t Validator::readIntInGeneral(std::int64_t min, std::int64_t max) {
-  if (min > max) validation::reportFault(text("readInt: empty range [", min, ", ", max, "]"));
+  if (min > max) fault(text("readInt: empty range [", min, ", ", max, "]"));
   const Position at = position();
-  // Enough of a longer run to quote it; any run that long is no integer.
-  const Run run = takeRun(MaxQuoted);
+  // Whole, so that an integer beyond int64 of any length is told from a
+  // word that is no integer.
+  const Run run = takeRun(MaxWordLength);
   // One scan of the run decides. The quick scan's verdict is not handed
   // here: a word may end at a byte that is no blank (a NUL), where it sees
   // none, and carrying even its length out of the quick path costs a
   // validator's loop an instruction a number.
   const tokens::ScannedInteger scanned =
       run.whole ? tokens::scanInteger(run.bytes) : tokens::ScannedInteger{false, 0};
-  if (!scanned.valid) malformed(at, "an integer", run);
-  if (scanned.value < min || scanned.value > max)
-    invalidAt(at, text("integer ", run.bytes, " is out of range [", min, ", ", max, "]"));
+  if (!scanned.valid) {
+    if (run.bytes.empty() && tooFewHere()) tooFewIntegers();
+    const tokens::IntegerForm form = run.whole ? tokens::integerForm(run.bytes) : tokens::IntegerForm::NotAnInteger;
+    if (form == tokens::IntegerForm::BeyondInt64) integerOutOfRange(at, run.bytes, min, max);
+    malformed(at, named("an integer", integerName().view()).view(), run, tokens::integerFormReason(form));
+  }
+  if (scanned.value < min || scanned.value > max) integerOutOfRange(at, run.bytes, min, max);
   return scanned.value;
+}
+
+std::int64_t Validator::readInt(std::int64_t min, std::int64_t max, std::string_view name) {
+  reading_ = {name, 0, 0};
+  const std::int64_t value = readInt(min, max);
+  reading_ = {};
+  return value;
 }
 
 bool Validator::holdInts(std::size_t size, std::size_t count) {
@@ -6317,69 +6851,105 @@ bool Validator::holdInts(std::size_t size, std::size_t count) {
 
 std::vector<std::int64_t> Validator::readInts(std::int64_t count, std::int64_t min, std::int64_t max,
                                               std::string_view name) {
-  if (count < 0) validation::reportFault(text("readInts: negative count ", count));
-  if (!name.empty() && count != 0 && min > max)
-    validation::reportFault(text("readInt: empty range [", min, ", ", max, "]"));
+  if (count < 0) fault(text("readInts: negative count ", count));
+  if (count != 0 && min > max) fault(text("readInts: empty range [", min, ", ", max, "]"));
   const auto total = static_cast<std::size_t>(count);
+  reading_ = {name, 0, total};
   // Read into the validator's own memory first: a run that ends on a bad
   // number leaves no vector behind, as no frame of the library may.
   for (std::size_t i = 0; i < total; ++i) {
+    // Counted from 1 in the messages, as a statement counts: a[1] is the first.
+    reading_.element = i + 1;
     if (i != 0) readSpace();
-    const std::int64_t value = name.empty() ? readInt(min, max) : readNamedInt(name, i, min, max);
-    if (!holdInts(i + 1, total)) validation::reportFault(text("Out of memory for ", count, " integers"));
+    const std::int64_t value = readInt(min, max);
+    if (!holdInts(i + 1, total)) fault(text("Out of memory for ", count, " integers"));
     ints_[i] = value;
   }
+  reading_ = {};
   return std::vector<std::int64_t>(ints_, ints_ + total);
 }
 
-std::int64_t Validator::readNamedInt(std::string_view name, std::size_t index, std::int64_t min,
-                                     std::int64_t max) {
-  const std::int64_t value =
-      readInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
-  if (value >= min && value <= max) [[likely]]
-    return value;
-  // The number stands whole on this line, written as its decimal form: it
-  // began that many bytes back.
-  const Text255 digits = text(value);
-  invalidAt({line_, column() - digits.size()},
-            text(name, "[", index, "] = ", digits, " is out of range [", min, ", ", max, "]"));
+double Validator::readReal(double min, double max, std::string_view name) {
+  return readRealWithin(min, max, 0, MaxWordLength, name);
 }
 
-double Validator::readReal(double min, double max) { return readRealWithin(min, max, 0, MaxWordLength); }
-
-double Validator::readReal(double min, double max, std::size_t minDecimals, std::size_t maxDecimals) {
+double Validator::readReal(double min, double max, std::size_t minDecimals, std::size_t maxDecimals,
+                           std::string_view name) {
   if (minDecimals > maxDecimals) {
-    validation::reportFault(
-        text("readReal: empty range of digits after the point [", minDecimals, ", ", maxDecimals, "]"));
+    fault(text("readReal: empty range of digits after the point [", minDecimals, ", ", maxDecimals, "]"));
   }
-  return readRealWithin(min, max, minDecimals, maxDecimals);
+  return readRealWithin(min, max, minDecimals, maxDecimals, name);
 }
 
-double Validator::readRealWithin(double min, double max, std::size_t minDecimals, std::size_t maxDecimals) {
-  if (!(min <= max)) validation::reportFault(text("readReal: empty range [", min, ", ", max, "]"));
+double Validator::readRealWithin(double min, double max, std::size_t minDecimals, std::size_t maxDecimals,
+                                 std::string_view name) {
+  if (!(min <= max)) fault(text("readReal: empty range [", min, ", ", max, "]"));
   const Position at = position();
   const Run run = takeRun(MaxWordLength);
   const tokens::ScannedReal scanned = tokens::scanReal(run.bytes, tokens::StrictReals);
-  if (!run.whole || !scanned.valid) malformed(at, "a real number", run);
+  if (!run.whole || !scanned.valid) {
+    malformed(at, named("a real number", name).view(), run, run.whole ? realReason(run.bytes) : std::string_view());
+  }
   if (scanned.decimals < minDecimals || scanned.decimals > maxDecimals) {
     invalidAt(at, text("expected ", digitsAfterPoint(minDecimals, maxDecimals), " after the point, found ") +
-                      quoted(run.bytes, false));
+                      quotedRun(run.bytes, false));
   }
   // Beyond a double's range, an infinity of its sign: out of any finite range.
   if (!(scanned.value >= min && scanned.value <= max)) {
-    invalidAt(at, text("real number ", shownWord(run.bytes), " is out of range [", min, ", ", max, "]"));
+    const Text255 value = name.empty() ? text("real number ", shownWord(run.bytes)) : text(name, " = ", shownWord(run.bytes));
+    invalidAt(at, value + text(" is out of range [", min, ", ", max, "]"));
   }
   return scanned.value;
 }
 
-std::string_view Validator::readWord(std::size_t maxLength) {
+void Validator::checkBytes(Position at, std::string_view bytes, const CharSet& chars, std::string_view kind,
+                           std::string_view name) const {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (chars.contains(static_cast<std::uint8_t>(bytes[i]))) continue;
+    const Text255 whole = name.empty() ? text(kind, " ", quotedRun(bytes, false)) : text(name, " = ", quotedRun(bytes, false));
+    invalidAt({at.line, at.column + i}, quotedRun(bytes.substr(i, 1), false) + text(" is not allowed in ") + whole);
+  }
+}
+
+std::string_view Validator::readWordOf(std::size_t maxLength, const CharSet* chars, std::string_view name) {
   // The reader holds no longer word than MaxWordLength, whatever the caller
   // allows.
   maxLength = std::min(maxLength, MaxWordLength);
   const Position at = position();
   const Run run = takeRun(maxLength);
-  if (!run.whole) invalidAt(at, text("word longer than ", maxLength, " bytes"));
-  if (run.bytes.empty()) expected(at, "a word");
+  if (!run.whole) {
+    invalidAt(at, name.empty() ? text("word longer than ", maxLength, " bytes")
+                               : text(name, " is longer than ", maxLength, " bytes"));
+  }
+  if (run.bytes.empty()) expected(at, named("a word", name).view());
+  if (chars != nullptr) checkBytes(at, run.bytes, *chars, "word", name);
+  return run.bytes;
+}
+
+std::string_view Validator::readWord(std::size_t maxLength, std::string_view name) {
+  return readWordOf(maxLength, nullptr, name);
+}
+
+std::string_view Validator::readWord(std::size_t maxLength, const CharSet& chars, std::string_view name) {
+  return readWordOf(maxLength, &chars, name);
+}
+
+std::string_view Validator::readLine(std::size_t maxLength, std::string_view name) {
+  return readLine(maxLength, Printable, name);
+}
+
+std::string_view Validator::readLine(std::size_t maxLength, const CharSet& chars, std::string_view name) {
+  maxLength = std::min(maxLength, MaxWordLength);
+  const Position at = position();
+  const Run run = takeRun(maxLength, isNotLineFeed);
+  if (!run.whole) {
+    invalidAt(at, name.empty() ? text("line longer than ", maxLength, " bytes")
+                               : text(name, " is longer than ", maxLength, " bytes"));
+  }
+  checkBytes(at, run.bytes, chars, "line", name);
+  // A line left in the buffer stops at its LF there, which is consumed
+  // without a refill: the bytes stay where they are.
+  readLineEnd();
   return run.bytes;
 }
 
@@ -6390,6 +6960,7 @@ void Validator::readSeparatorInGeneral(std::uint8_t separator) {
     if (separator == '\n') startLine();
     return;
   }
+  if (separator == ' ' && tooFewHere()) tooFewIntegers();
   expected(at, separator == '\n' ? "a line end" : "a space");
 }
 
@@ -6404,7 +6975,7 @@ void Validator::fail(const Text255& message) { validation::reportInvalid(message
 
 namespace {
 
-[[noreturn]] void reportNoVerdict(const Text255& comment) { validation::reportFault(comment); }
+[[noreturn]] void reportNoVerdict(const Text255& comment) { fault(comment); }
 
 }  // namespace
 
@@ -6414,7 +6985,7 @@ Validator& startValidatorOnPlatform() {
   validation::setUpConsoleAndFlags();
   platform::FileHandle file = 0;
   if (platform::platform().openStandardInput(file) != platform::OpenStatus::Ok)
-    validation::reportFault("Cannot read the test from standard input");
+    fault("Cannot read the test from standard input");
   ValidatorInternals::attach(validatorInput, file);
   armNoVerdictNet(NoVerdictEnding{&reportNoVerdict, ValidatorNoVerdictComment});
   return validatorInput;
@@ -6614,7 +7185,7 @@ class Channel final : public reading::ChunkReader {
       if (outbox_.size() < before) {
         progress = now;
       } else if (now - progress >= StallMilliseconds) {
-        finish(ResultCode::WrongAnswer, "the solution does not read its input");
+        finishByLibrary(ResultCode::WrongAnswer, "the solution does not read its input");
       }
     }
   }
@@ -6666,19 +7237,20 @@ platform::IoStatus Channel::readChunk(std::intptr_t handle, std::span<std::uint8
 }
 
 // An accept stands only if what is left of every solution's output is
-// blanks, read until it ends or the time for it is up.
-bool acceptStands(Text255& comment) {
+// blanks, read until it ends or the time for it is up; else the stream with
+// more is returned.
+const InputStream* dataLeft(Text255& comment) {
   const std::uint64_t deadline = platform::platform().steadyMilliseconds() + DrainMilliseconds;
   bool stillWriting = false;
   for (std::size_t i = 0; i < channelCount; ++i) {
     channels[i].drainBy(deadline);
     InputStream& stream = solutionAt(i);
     stream.skipChars(Blanks);
-    if (!stream.atEnd()) return false;
+    if (!stream.atEnd()) return &stream;
     stillWriting = stillWriting || channels[i].timedOut();
   }
   if (stillWriting) comment.append(std::string_view(" (the solution's output had not ended when it was judged)"));
-  return true;
+  return nullptr;
 }
 
 [[noreturn]] void failInteractor(const Text255& comment) { finish(ResultCode::Fail, comment); }
@@ -6749,14 +7321,16 @@ void nextPass(std::string_view nextInput, const Text255& comment) {
   // takes nextpass.in beside any other verdict as its own error.
   setAcceptCheck(nullptr);
   Text255 noted = comment;
-  if (!interaction::acceptStands(noted)) finish(ResultCode::ExtraOutput, "Extra information in Output");
+  if (const InputStream* left = interaction::dataLeft(noted)) finishWithDataLeft(*left);
   interaction::writeNextPass(nextInput);
   finish(ResultCode::Ok, noted);
 }
 
 void QueryLimit::take() {
-  if (++used_ > max_) finish(ResultCode::WrongAnswer, text("more than ", max_, " ", name_));
+  if (++used_ > max_) finishByLibrary(ResultCode::WrongAnswer, text("more than ", max_, " ", name_));
 }
+
+void startInteractor(int argc, char** argv) { startInteractor(argc, argv, protocol::defaultTextEncoding()); }
 
 void startInteractor(int argc, char** argv, TextEncoding texts) {
   platform::startPlatform(argc, argv);
@@ -6764,7 +7338,7 @@ void startInteractor(int argc, char** argv, TextEncoding texts) {
   runSettings.textEncoding = texts;
   if (texts == TextEncoding::Utf8) platform::platform().setConsoleEncoding(TextEncoding::Utf8);
   interaction::startProtocol();
-  setAcceptCheck(&interaction::acceptStands);
+  setAcceptCheck(&interaction::dataLeft);
   armNoVerdictNet(NoVerdictEnding{&interaction::failInteractor, InteractorNoVerdictComment});
 }
 
@@ -6999,7 +7573,7 @@ void removeVerdictFiles() {
 bool writeFeedback(const Verdict& verdict, std::optional<double> score) {
   if (!writeJudgeMessage(verdict)) return false;
   if (verdict.code == ResultCode::Fail) return true;
-  if (const Text255* team = givenTeamMessage()) {
+  if (const Text255* team = contestantMessage()) {
     Utf8Text teamText;
     teamText.appendShown(team->view(), runSettings.textEncoding);
     teamText.append("\n");
@@ -7069,6 +7643,10 @@ void reportVerdict(const Verdict& verdict, std::optional<double> score, const Ru
   platform::exitProcess(verdict.code == ResultCode::Ok ? AcceptedExit : RejectedExit);
 }
 
+TextEncoding defaultTextEncoding() { return TextEncoding::Utf8; }
+
+bool locatesExtraData() { return true; }
+
 }  // namespace checklib::protocol
 // ---- checklib/protocols/kattis_validator.cc
 // The ICPC problem package format's input validator protocol, as
@@ -7119,7 +7697,8 @@ void reportFault(const Text255& message) { leave(JudgeErrorExit, message); }
 // problemtools, DOMjudge and Kattis speak it:
 //   NAME-kattis <input> <answer> <feedback_dir> [arguments...] < from_solution > to_solution
 // The verdict leaves as the kattis checker's does (42, 43, 1 and the
-// feedback files).
+// feedback files). What the interactor writes to its standard output
+// itself goes to its standard error, never to the solution.
 #include <array>
 #include <cstdint>
 
@@ -7182,6 +7761,9 @@ void startProtocol() {
   pass = passFound();
   // Each pass adds its messages to those of the passes before it.
   if (pass > 1) protocol::appendToFeedback();
+  // The standard output is the solution's input: what the interactor
+  // writes there itself (a printf, std::cout) goes to the standard error.
+  protocol::keepStandardStreams(platform::StrayWrites::ToStandardError);
   // The standard streams first: were one closed, a file opened before them
   // would take its descriptor.
   platform::FileHandle fromSolution = 0;
