@@ -229,8 +229,9 @@ class InputStream {
 
   // Reads a word and checks that it is `expected` (letters of either case
   // equal with Letters::AnyCase): otherwise a presentation error "line L:
-  // expected "Case", found "W"" (or "found end of file"), L the word's line;
-  // the expected word is quoted up to 100 bytes, leaving the word found room.
+  // expected "Case", found "W"", L the word's line (at the end of data
+  // "after line L: expected "Case", found end of file", as above); the
+  // expected word is quoted up to 100 bytes, leaving the word found room.
   void expectWord(std::string_view expected, Letters letters = Letters::Exact);
 
   // The rest of the line without its line end, which it consumes, as

@@ -15,7 +15,9 @@
 #                                            checklib_add_validator()
 #   <libdir>/pkgconfig/checklib{,-kattis,-cms}.pc
 #                                            pkg-config --cflags --libs checklib
+#   bin/checklib-run                         the local judge (POSIX only)
 #   share/man/man1/checker.1.gz              checker(1)
+#   share/man/man1/checklib-run.1.gz         checklib-run(1)
 #   share/doc/checker/                       README.md, LICENSE, judges.md, reference.md,
 #                                            examples/own_checker,
 #                                            examples/validators and
@@ -82,23 +84,29 @@ foreach(protocol IN LISTS CHECKLIB_PROTOCOLS)
   install(FILES ${PROJECT_BINARY_DIR}/package/${checklib_pc_name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
 
-# Manual page, compressed as Debian keeps them.
-set(checker_man_source ${PROJECT_SOURCE_DIR}/man/checker.1)
+# Manual pages, compressed as Debian keeps them.
 find_program(GZIP_EXECUTABLE gzip)
-if(GZIP_EXECUTABLE)
-  set(checker_man_page ${PROJECT_BINARY_DIR}/man/checker.1.gz)
-  add_custom_command(OUTPUT ${checker_man_page}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    COMMAND ${CMAKE_COMMAND} -E copy ${checker_man_source} ${PROJECT_BINARY_DIR}/man/checker.1
-    COMMAND ${GZIP_EXECUTABLE} -9 -n -f ${PROJECT_BINARY_DIR}/man/checker.1
-    DEPENDS ${checker_man_source}
-    COMMENT "Compressing the manual page checker.1"
-    VERBATIM)
-  add_custom_target(checker_man ALL DEPENDS ${checker_man_page})
-else()
-  set(checker_man_page ${checker_man_source})
-endif()
-install(FILES ${checker_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(page checker checklib-run)
+  # checklib-run is built only for POSIX systems; so is its page.
+  if(NOT TARGET ${page})
+    continue()
+  endif()
+  set(man_source ${PROJECT_SOURCE_DIR}/man/${page}.1)
+  if(GZIP_EXECUTABLE)
+    set(man_page ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
+    add_custom_command(OUTPUT ${man_page}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+      COMMAND ${CMAKE_COMMAND} -E copy ${man_source} ${PROJECT_BINARY_DIR}/man/${page}.1
+      COMMAND ${GZIP_EXECUTABLE} -9 -n -f ${PROJECT_BINARY_DIR}/man/${page}.1
+      DEPENDS ${man_source}
+      COMMENT "Compressing the manual page ${page}.1"
+      VERBATIM)
+    add_custom_target(${page}_man ALL DEPENDS ${man_page})
+  else()
+    set(man_page ${man_source})
+  endif()
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   ${PROJECT_SOURCE_DIR}/docs/judges.md ${PROJECT_SOURCE_DIR}/docs/reference.md

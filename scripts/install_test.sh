@@ -2,7 +2,8 @@
 # Checks what a user gets from `cmake --install` and from the .deb:
 #   - a Release build installed into a temporary prefix holds exactly the
 #     files listed below, and libchecklib.a holds the whole library;
-#   - the installed checker is static and runs on the bundled example;
+#   - the installed checker is static and runs on the bundled example, and
+#     so is checklib-run, which runs it and the guess example;
 #   - the package's input validator builds on the installed single header
 #     alone and judges a valid and an invalid test;
 #   - examples/own_checker builds against the installed tree through
@@ -71,7 +72,7 @@ run_consumer() {
   printf -- '-9223372036854775808 9223372036854775807\n' >"$work/extremes.txt"
   expect_run "$how: int64 limits" 0 'ok 2 numbers \n' "$bin" input.txt "$work/extremes.txt" "$work/extremes.txt"
   printf -- '-7 012 40\n' >"$work/leading_zero.txt"
-  expect_run "$how: malformed integer" 2 'wrong output format line 1: expected an integer, found "012" \n' \
+  expect_run "$how: malformed integer" 2 'wrong output format line 1: expected an integer, found "012" (leading zero) \n' \
     "$bin" input.txt "$work/leading_zero.txt" answer.txt
 
   cd "$src/examples/own_checker/reals_sample"
@@ -249,6 +250,27 @@ check_interactors() {
       pass "guess, $protocol protocol, with $name"
     done
   done
+  # The same game through the installed checklib-run, with its transcript.
+  if [[ -x $prefix/bin/checklib-run ]]; then
+    mkdir -p "$game/tests" "$game/transcripts"
+    echo 377 >"$game/tests/1.in"
+    expect_exit "checklib-run: guess with binary_search" 0 "$prefix/bin/checklib-run" --tests "$game/tests" \
+      --interactor "$dir/guess_interactor-kattis" --protocol kattis --transcript "$game/transcripts" \
+      --judge all -- "$dir/guess_binary_search"
+    [[ $(head -n 1 "$game/transcripts/1.interaction") == '>500' ]] ||
+      fail "checklib-run: transcript $(cat "$game/transcripts/1.interaction")"
+    expect_exit "checklib-run: guess with linear" 1 "$prefix/bin/checklib-run" --tests "$game/tests" \
+      --interactor "$dir/guess_interactor" -- "$dir/guess_linear"
+  fi
+}
+
+# expect_exit LABEL CODE COMMAND...: COMMAND exits with CODE.
+expect_exit() {
+  local label=$1 code=$2 got=0
+  shift 2
+  "$@" >"$work/exit.out" 2>&1 || got=$?
+  [[ $got == "$code" ]] || fail "$label: exit $got, expected $code: $(cat "$work/exit.out")"
+  pass "$label"
 }
 
 # check_consumers: examples/own_checker, built against the tree installed in
@@ -326,6 +348,8 @@ done
 ! grep -q 'INTERFACE_LINK_OPTIONS' "$targets_file" || fail "the exported checklib::checklib imposes link options"
 expected_files=(
   bin/checker
+  bin/checklib-run
+  share/man/man1/checklib-run.1.gz
   bin/checker-kattis
   bin/checker-cms
   bin/checker-tokens
@@ -403,7 +427,8 @@ done
 pass "libchecklib.a holds platform, textutil and checklib"
 
 grep -qx 'Version: [0-9.]*' "$prefix/$libdir/pkgconfig/checklib.pc" || fail "checklib.pc has no version"
-for program in checker checker-kattis checker-cms checker-tokens checker-tokens-kattis checker-tokens-cms; do
+for program in checker checker-kattis checker-cms checker-tokens checker-tokens-kattis checker-tokens-cms \
+  checklib-run; do
   expect_static "$prefix/bin/$program"
 done
 
@@ -414,6 +439,10 @@ expect_kattis "installed checker-kattis on examples/yes_no" "$prefix/bin/checker
   'ok Ok \n' 'judgemessage.txt:ok Ok\n'
 expect_cms "installed checker-cms on examples/yes_no" "$prefix/bin/checker-cms" output.txt 0 '1.0\n' \
   'translate:success\nADMIN_MESSAGE: ok Ok\n'
+expect_exit "installed checklib-run with the installed checker on examples/yes_no" 0 \
+  "$prefix/bin/checklib-run" --input input.txt --answer answer.txt --checker "$prefix/bin/checker" -- cat output.txt
+expect_exit "installed checklib-run, a wrong output" 1 \
+  "$prefix/bin/checklib-run" --input input.txt --answer answer.txt --checker "$prefix/bin/checker" -- cat input.txt
 cd "$src/examples/own_checker/reals_sample"
 expect_run "installed checker-tokens, a tolerance" 0 'ok 3 tokens \n' \
   "$prefix/bin/checker-tokens" input.txt output.txt answer.txt --float-tolerance 1e-6
@@ -509,5 +538,8 @@ render() {
 render "groff -man -ww" groff -man -ww -Tutf8 man/checker.1
 render "man -l" env LC_ALL=C MANWIDTH=80 man --warnings -l man/checker.1
 render "man -l, installed page" env LC_ALL=C MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/checker.1.gz"
+render "groff -man -ww, checklib-run" groff -man -ww -Tutf8 man/checklib-run.1
+render "man -l, installed checklib-run page" env LC_ALL=C MANWIDTH=80 man --warnings -l \
+  "$prefix/share/man/man1/checklib-run.1.gz"
 
 echo "install_test: all passed"

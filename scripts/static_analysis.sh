@@ -10,7 +10,7 @@ dir=build-analysis
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
-sources="^$(pwd)/(platform|textutil|checklib|checker|tests|fuzz|bench)/"
+sources="^$(pwd)/(platform|textutil|checklib|checker|runner|tests|fuzz|bench)/"
 status=0
 
 echo "static analysis: clang-tidy"

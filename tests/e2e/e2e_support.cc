@@ -32,4 +32,12 @@ void expectRun(const Run& run, std::string_view console, int exitCode, std::stri
   EXPECT_EQ(run.status(), "exit " + std::to_string(exitCode)) << label;
 }
 
+std::string withLfLineEnds(std::string_view bytes) {
+  std::string kept;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') kept += bytes[i];
+  }
+  return kept;
+}
+
 }  // namespace e2e

@@ -109,6 +109,11 @@ void writeWrongAnswerTest(const Sandbox& dir);
 // with `exitCode`; `label` names the case in any failure.
 void expectRun(const Run& run, std::string_view console, int exitCode, std::string_view label);
 
+// `bytes` with each CR LF as LF: the Windows C runtime writes a text
+// stream's LF as CR LF, so a program's own printed lines are compared
+// without it.
+std::string withLfLineEnds(std::string_view bytes);
+
 // The usage text every bad call is answered with.
 inline constexpr std::string_view Usage =
     "Program must be run with the following arguments: "

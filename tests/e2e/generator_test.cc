@@ -11,23 +11,13 @@
 
 namespace {
 
-// The Windows C runtime writes a text stream's LF as CR LF: the lines are
-// compared without it.
-std::string lines(const std::string& bytes) {
-  std::string kept;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') kept += bytes[i];
-  }
-  return kept;
-}
-
 e2e::Run generate(const e2e::Sandbox& dir, const std::vector<std::string>& args) {
   e2e::Launch launch;
   launch.program = GRAPH_GENERATOR;
   launch.args = args;
   e2e::Run run = e2e::runChecker(dir, launch);
-  run.out = lines(run.out);
-  run.err = lines(run.err);
+  run.out = e2e::withLfLineEnds(run.out);
+  run.err = e2e::withLfLineEnds(run.err);
   return run;
 }
 

@@ -42,6 +42,18 @@ struct Interaction {
 // is killed and marked hung, so that no case can hang the suite.
 Interaction interact(const Sandbox& dir, const Party& interactor, const Party& solution);
 
+// POSIX only. As interact(), but the interactor's standard error is a pipe
+// filled to the brim before it starts, so that its first write there (a
+// classic interactor's console line, its report) waits; while it waits
+// there, whether the solution's input has ended is looked at, and then the
+// pipe is read out (`err` holds what came after the fill).
+struct HeldReport {
+  Interaction run;
+  bool held = false;               // the interactor was seen waiting in that write
+  bool inputEndedWhenHeld = false;  // the solution's input had ended by then
+};
+HeldReport interactHoldingTheReport(const Sandbox& dir, const Party& interactor, const Party& solution);
+
 // As CMS runs a Communication task: `count` solutions, the i-th given
 // solution.args then its FIFOs, from the manager and to it, then i when
 // there are several; the manager given, for each, the FIFO from the

@@ -1,14 +1,17 @@
 #include "tests/e2e/interaction.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "gtest/gtest.h"
@@ -113,6 +116,35 @@ void makePipe(int fds[2]) {
   if (pipe2(fds, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe failed";
 }
 
+// Fills a pipe through its writing end until it takes no more, and leaves
+// that end blocking, as a child gets it.
+void fillPipe(int writeEnd) {
+  const int flags = fcntl(writeEnd, F_GETFL);
+  fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK);
+  const char chunk[512] = {};
+  while (write(writeEnd, chunk, sizeof chunk) > 0) {
+  }
+  while (write(writeEnd, chunk, 1) > 0) {
+  }
+  fcntl(writeEnd, F_SETFL, flags);
+}
+
+// Whether `pid` is waiting in a write to its standard error, as the
+// kernel shows the system call a process waits in.
+bool waitsWritingStandardError(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string descriptor;
+  call >> number >> descriptor;
+  return number == SYS_write && descriptor == "0x2";
+}
+
+// Whether every writer of the pipe whose reading end this is has closed it.
+bool writersGone(int readEnd) {
+  pollfd ended = {readEnd, POLLIN, 0};
+  return poll(&ended, 1, 0) == 1 && (ended.revents & POLLHUP) != 0;
+}
+
 }  // namespace
 
 std::string Ending::status() const {
@@ -135,6 +167,50 @@ Interaction interact(const Sandbox& dir, const Party& interactor, const Party& s
   result.solutions = {endings[1]};
   result.err = dir.read("interactor.err").value_or("");
   return result;
+}
+
+HeldReport interactHoldingTheReport(const Sandbox& dir, const Party& interactor, const Party& solution) {
+  int toSolution[2];
+  int fromSolution[2];
+  int err[2];
+  makePipe(toSolution);
+  makePipe(fromSolution);
+  makePipe(err);
+  fillPipe(err[1]);
+  const pid_t interactorPid = start(dir, interactor, {fromSolution[0], toSolution[1], err[1]});
+  const pid_t solutionPid = start(dir, solution, {toSolution[0], fromSolution[1], -1});
+  // The reading end of the solution's input stays here, to see when its
+  // writers are gone; it changes nothing for the two programs.
+  for (int fd : {toSolution[1], fromSolution[0], fromSolution[1], err[1]}) close(fd);
+  HeldReport report;
+  const auto bound = std::chrono::steady_clock::now() + RunBound;
+  bool reaped = false;
+  int status = 0;
+  while (!report.held && !reaped && std::chrono::steady_clock::now() < bound) {
+    reaped = waitpid(interactorPid, &status, WNOHANG) == interactorPid;
+    if (!reaped && waitsWritingStandardError(interactorPid)) {
+      report.held = true;
+      report.inputEndedWhenHeld = writersGone(toSolution[0]);
+    }
+    if (!report.held && !reaped) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  close(toSolution[0]);
+  // Read out until the interactor has gone, within the run's bound.
+  std::string written;
+  pollfd readable = {err[0], POLLIN, 0};
+  while (poll(&readable, 1, 1000) >= 0 && std::chrono::steady_clock::now() < bound) {
+    char chunk[4096];
+    const ssize_t got = read(err[0], chunk, sizeof chunk);
+    if (got <= 0) break;
+    written.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(err[0]);
+  // What came after the fill, which was of zero bytes.
+  const std::size_t reported = written.find_first_not_of('\0');
+  report.run.err = reported == std::string::npos ? "" : written.substr(reported);
+  report.run.interactor = reaped ? endingOf(status) : waitAll({interactorPid})[0];
+  report.run.solutions = waitAll({solutionPid});
+  return report;
 }
 
 Interaction communicate(const Sandbox& dir, const Party& manager, const Party& solution, int count,

@@ -20,7 +20,7 @@ namespace {
 // Far beyond any case's run: only a hang reaches it.
 constexpr DWORD RunBoundMilliseconds = 60000;
 
-HANDLE start(const Sandbox& dir, const Party& party, HANDLE in, HANDLE out, HANDLE err) {
+HANDLE startInheriting(const Sandbox& dir, const Party& party, HANDLE in, HANDLE out, HANDLE err) {
   std::wstring commandLine = commandLineOf(party.program, party.args);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -47,6 +47,16 @@ HANDLE start(const Sandbox& dir, const Party& party, HANDLE in, HANDLE out, HAND
   return process.hProcess;
 }
 
+// Each child inherits its three standard handles and nothing else: a
+// child that held the other ends of its own pipes would never see them end.
+// The handles are made inheritable only while it starts.
+HANDLE start(const Sandbox& dir, const Party& party, HANDLE in, HANDLE out, HANDLE err) {
+  for (HANDLE handle : {in, out, err}) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  const HANDLE process = startInheriting(dir, party, in, out, err);
+  for (HANDLE handle : {in, out, err}) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+  return process;
+}
+
 Ending wait(HANDLE process, DWORD bound) {
   Ending ending;
   if (process == nullptr) return ending;
@@ -70,16 +80,16 @@ std::string Ending::status() const {
 }
 
 Interaction interact(const Sandbox& dir, const Party& interactor, const Party& solution) {
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  // None of them inheritable but while start() passes them on.
   HANDLE toSolutionRead = nullptr, toSolutionWrite = nullptr, fromSolutionRead = nullptr, fromSolutionWrite = nullptr;
-  if (!CreatePipe(&toSolutionRead, &toSolutionWrite, &inherit, 0) ||
-      !CreatePipe(&fromSolutionRead, &fromSolutionWrite, &inherit, 0)) {
+  if (!CreatePipe(&toSolutionRead, &toSolutionWrite, nullptr, 0) ||
+      !CreatePipe(&fromSolutionRead, &fromSolutionWrite, nullptr, 0)) {
     ADD_FAILURE() << "CreatePipe failed";
     return {};
   }
   const HANDLE err = CreateFileW(widePath(dir.fullPath("interactor.err")).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                 &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  const HANDLE null = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE null = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
   const HANDLE interactorProcess = start(dir, interactor, fromSolutionRead, toSolutionWrite, err);
   const HANDLE solutionProcess = start(dir, solution, toSolutionRead, fromSolutionWrite, null);

@@ -15,16 +15,6 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// The Windows C runtime writes a text stream's LF as CR LF: a checker's own
-// lines are compared without it.
-std::string lines(const std::string& bytes) {
-  std::string kept;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') kept += bytes[i];
-  }
-  return kept;
-}
-
 Files feedbackFiles(const Sandbox& dir) {
   Files files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.fullPath("feedback"))) {
@@ -207,8 +197,8 @@ TEST(StandardStreamsTest, KattisAndClassicCheckersKeepTheirOwnWrites) {
     launch.standardInput = "out.txt";
     const e2e::Run run = runChecker(dir, launch);
     EXPECT_EQ(42, run.exitCode);
-    EXPECT_EQ(printed + "debug printf, never flushed\n", lines(run.out));
-    EXPECT_EQ(logged + "ok fine \n", lines(run.err));
+    EXPECT_EQ(printed + "debug printf, never flushed\n", withLfLineEnds(run.out));
+    EXPECT_EQ(logged + "ok fine \n", withLfLineEnds(run.err));
     EXPECT_EQ((Files{{"judgemessage.txt", "ok fine\n"}, {"teammessage.txt", "team\n"}}), feedbackFiles(dir));
   }
   {
@@ -221,8 +211,8 @@ TEST(StandardStreamsTest, KattisAndClassicCheckersKeepTheirOwnWrites) {
     launch.args = {"in.txt", "out.txt", "ans.txt"};
     const e2e::Run run = runChecker(dir, launch);
     EXPECT_EQ(0, run.exitCode);
-    EXPECT_EQ(printed + "debug printf, never flushed\n", lines(run.out));
-    EXPECT_EQ(logged + "ok fine \n", lines(run.err));
+    EXPECT_EQ(printed + "debug printf, never flushed\n", withLfLineEnds(run.out));
+    EXPECT_EQ(logged + "ok fine \n", withLfLineEnds(run.err));
   }
 }
 

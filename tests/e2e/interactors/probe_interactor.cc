@@ -52,12 +52,26 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): it thro
   }
   if (mode == "hello") {
     // Only once the solution has gone: every greeting meets a closed pipe.
+    // More of them than the bound on what waits to be read, so that they
+    // must be dropped, not kept, even where the close is learnt late (on
+    // Windows, by the thread that writes).
     if (!checklib::solution.seekEnd()) checklib::finish(ResultCode::Fail, "the solution wrote");
-    for (int i = 0; i < 1000; ++i) checklib::send("hello");
+    const std::string greeting(999, 'h');
+    for (int i = 0; i < 10000; ++i) checklib::send(greeting);
     checklib::solution.readInt(0, 1, "answer");
   }
   if (mode == "reject") {
     checklib::solution.readInt(0, 1000);
+    checklib::finish(ResultCode::WrongAnswer, "rejected");
+  }
+  if (mode == "send-then-reject") {
+    // The last words before a reject reach the solution all the same, as
+    // much as the pipe holds; so many that a writer of its own needs a
+    // moment for them (on Windows).
+    checklib::solution.readInt(0, 1000);
+    const std::string words(500, 'w');
+    for (int i = 0; i < 100; ++i) checklib::send(words);
+    checklib::send("bye");
     checklib::finish(ResultCode::WrongAnswer, "rejected");
   }
   if (mode == "accept") {

@@ -1,29 +1,38 @@
 // A solution that does what its first argument asks; with two more, the
 // FIFOs it reads and writes (opened in that order, as CMS's stubs open
 // them) in place of its standard streams.
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "tests/e2e/solutions/probe_io.h"
 
 namespace {
 
-int input = 0;
-int output = 1;
-
-void say(const char* text) {
-  if (write(output, text, std::strlen(text)) < 0) std::exit(2);
+void say(std::string_view text) {
+  if (!probe::writeAll(text)) std::exit(2);
 }
 
 // One line of what the interactor sent, without its LF; empty at the end.
+// Reads take what has come, so a line that has come whole is never held
+// back waiting for more.
 const char* hear() {
+  static char buffer[65536];
+  static std::size_t begin = 0;
+  static std::size_t end = 0;
   static char line[4096];
   std::size_t size = 0;
-  char c = 0;
-  while (size + 1 < sizeof line && read(input, &c, 1) == 1 && c != '\n') line[size++] = c;
+  for (;;) {
+    if (begin == end) {
+      begin = 0;
+      end = probe::readSome(buffer, sizeof buffer);
+      if (end == 0) break;
+    }
+    const char c = buffer[begin++];
+    if (c == '\n') break;
+    if (size + 1 < sizeof line) line[size++] = c;
+  }
   line[size] = '\0';
   return line;
 }
@@ -32,18 +41,12 @@ const char* hear() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  if (argc >= 4) {
-    input = open(argv[2], O_RDONLY);
-    output = open(argv[3], O_WRONLY);
-    if (input < 0 || output < 0) return 2;
-  }
+  if (!(argc >= 4 ? probe::useFifos(argv[2], argv[3]) : probe::useStandardStreams())) return 2;
   const char* mode = argv[1];
   if (std::strcmp(mode, "exit") == 0) return 0;
   if (std::strcmp(mode, "never-read") == 0) {
     // Ends once the interactor has gone, which closes this output's reader.
-    pollfd gone = {output, 0, 0};
-    while (poll(&gone, 1, -1) == 0 || gone.revents == 0) {
-    }
+    probe::waitForReaderToGo();
     return 0;
   }
   if (std::strcmp(mode, "answer-42") == 0) {
@@ -68,6 +71,13 @@ int main(int argc, char** argv) {
     }
     std::abort();
   }
+  if (std::strcmp(mode, "expect-bye") == 0) {
+    say("1\n");
+    for (const char* line = hear(); *line != '\0'; line = hear()) {
+      if (std::strcmp(line, "bye") == 0) return 0;
+    }
+    return 4;
+  }
   if (std::strcmp(mode, "word") == 0) {
     say("abc\n");
     return 0;
@@ -84,7 +94,7 @@ int main(int argc, char** argv) {
     say("1\n");
     for (;;) {
       say(" ");
-      usleep(1000);
+      probe::pause();
     }
   }
   return 2;
