@@ -493,8 +493,9 @@ class InputStream {
 
   // Reads a word and checks that it is `expected` (letters of either case
   // equal with Letters::AnyCase): otherwise a presentation error "line L:
-  // expected "Case", found "W"" (or "found end of file"), L the word's line;
-  // the expected word is quoted up to 100 bytes, leaving the word found room.
+  // expected "Case", found "W"", L the word's line (at the end of data
+  // "after line L: expected "Case", found end of file", as above); the
+  // expected word is quoted up to 100 bytes, leaving the word found room.
   void expectWord(std::string_view expected, Letters letters = Letters::Exact);
 
   // The rest of the line without its line end, which it consumes, as
@@ -2744,6 +2745,7 @@ bool writeAll(HANDLE handle, std::string_view bytes) {
 class PipeWriter {
  public:
   static constexpr std::size_t Capacity = std::size_t{1} << 16;
+  static constexpr DWORD SettleMilliseconds = 200;
 
   constexpr PipeWriter() = default;
 
@@ -2776,6 +2778,27 @@ class PipeWriter {
     }
     ReleaseSRWLockExclusive(&lock_);
     return status;
+  }
+
+  // Before the process ends: what the thread holds goes into the pipe, as
+  // what a POSIX pipe has taken stays there for its reader once the writer
+  // is gone. Only a pipe that takes nothing for SettleMilliseconds (its
+  // reader does not read) keeps the process no longer; the rest is dropped.
+  void settle() {
+    if (!started()) return;
+    AcquireSRWLockExclusive(&lock_);
+    ULONGLONG progress = GetTickCount64();
+    while (size_ > 0 && !gone_ && !failed_) {
+      const std::size_t before = size_;
+      SleepConditionVariableSRW(&moved_, &lock_, SettleMilliseconds, 0);
+      const ULONGLONG now = GetTickCount64();
+      if (size_ < before) {
+        progress = now;
+      } else if (now - progress >= SettleMilliseconds) {
+        break;
+      }
+    }
+    ReleaseSRWLockExclusive(&lock_);
   }
 
   // Whether a send would take a byte or report the reader gone.
@@ -2812,11 +2835,13 @@ class PipeWriter {
           failed_ = true;
         }
         size_ = 0;
+        WakeAllConditionVariable(&moved_);
         ReleaseSRWLockExclusive(&lock_);
         return;
       }
       begin_ = (begin_ + written) % Capacity;
       size_ -= written;
+      WakeAllConditionVariable(&moved_);
       ReleaseSRWLockExclusive(&lock_);
     }
   }
@@ -2824,6 +2849,8 @@ class PipeWriter {
   HANDLE pipe_ = nullptr;
   SRWLOCK lock_ = SRWLOCK_INIT;
   CONDITION_VARIABLE hasData_ = CONDITION_VARIABLE_INIT;
+  // Woken whenever bytes have left the buffer, or it has been given up.
+  CONDITION_VARIABLE moved_ = CONDITION_VARIABLE_INIT;
   // The bytes waiting, from begin_, wrapping at Capacity; guarded by lock_.
   std::array<char, Capacity> buffer_{};
   std::size_t begin_ = 0;
@@ -3089,6 +3116,7 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
   }
 
   [[noreturn]] void exitProcess(int code) override {
+    sender_.settle();
     flushStandardStreams();
     // A console that is closed or gone cannot take the line; the exit code
     // still carries the verdict.
