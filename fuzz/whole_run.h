@@ -72,6 +72,11 @@ void checkRun(const Run& run);
 // Checks that each of `names` that is one of the run's files keeps its bytes.
 void checkUnchanged(const Run& run, const std::vector<std::string>& names);
 
+// Whether the verdict `shown` (a title and its comment) is one the library
+// decided rather than the checker: a failed read of the contestant's output.
+// The checker's team message does not go with such a verdict.
+bool decidedByTheLibrary(std::string_view shown);
+
 // A console as a judge's terminal receives it: valid UTF-8 with no C1
 // control, `lines` line ends, the last at the end, and no control byte but
 // the four colour sequences and the bell, those only on a terminal. Returns

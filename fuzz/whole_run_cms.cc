@@ -78,7 +78,7 @@ void checkRun(const Run& run) {
   if (!admin.starts_with("ADMIN_MESSAGE: ")) violated("no admin line", shown);
   const bool accepted = admin.starts_with("ADMIN_MESSAGE: ok ");
   if (accepted != (outcome == "1.0\n")) violated("the outcome and the admin line disagree", shown);
-  const bool given = run.teamMessageGiven;
+  const bool given = run.teamMessageGiven && !decidedByTheLibrary(admin.substr(15));
   if (!given && contestant != (accepted ? "translate:success" : "translate:wrong")) {
     violated("the contestant's line is not CMS's own text", shown);
   }

@@ -148,6 +148,19 @@ Trace runOnce(const Scenario& s, std::size_t chunkSize) {
 
 }  // namespace
 
+bool decidedByTheLibrary(std::string_view shown) {
+  for (const std::string_view title : {"wrong answer ", "wrong output format ", "FAIL "}) {
+    if (shown.starts_with(title)) {
+      shown.remove_prefix(title.size());
+      break;
+    }
+  }
+  for (const std::string_view streams : {"Line too long", "Unexpected end-of-file", "File not found "}) {
+    if (shown.starts_with(streams)) return true;
+  }
+  return false;
+}
+
 std::string checkConsole(const std::string& rendered, bool terminal, int lines) {
   checkUtf8(rendered);
   std::string shown;

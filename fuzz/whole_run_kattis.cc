@@ -130,9 +130,10 @@ void checkRun(const Run& run) {
   } else if (!faulted) {
     violated("no judge message", judge);
   }
+  const bool teams = run.teamMessageGiven && !decidedByTheLibrary(shown);
   if (run.files.exists(team)) {
-    if (!faulted && (!run.teamMessageGiven || code == JudgeError)) violated("a team message beside no verdict of the team's", team);
-  } else if (run.teamMessageGiven && code != JudgeError && !faulted) {
+    if (!faulted && (!teams || code == JudgeError)) violated("a team message beside no verdict of the team's", team);
+  } else if (teams && code != JudgeError && !faulted) {
     violated("the team message lost", team);
   }
 }
