@@ -5,6 +5,10 @@
 #   <libdir>/libchecklib-kattis.a            one per judge protocol (classic,
 #   <libdir>/libchecklib-cms.a               kattis, cms)
 #   include/checklib/{checklib,platform,textutil}/  its public headers
+#   include/checklib/checklib{,-kattis,-cms}.hpp
+#                                            the library in one header per
+#                                            protocol, for judges that
+#                                            compile a checker's sources
 #   <libdir>/cmake/checklib/                 find_package(checklib) ->
 #                                            checklib::checklib, checklib::kattis,
 #                                            checklib::cms, checklib_add_checker(),
@@ -30,6 +34,8 @@ install(TARGETS ${CHECKER_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS ${CHECKLIB_LIBRARIES} EXPORT checklibTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checklib)
+# The single headers (cmake/checklibSingleHeader.cmake), beside the folders.
+install(FILES ${CHECKLIB_SINGLE_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checklib)
 
 # CMake package.
 set(checklib_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/checklib)

@@ -7,16 +7,30 @@
 // or a file, UTF-16 text and colour attributes when it is a console. The C
 // runtime's descriptors 1 and 2 are touched only to point them away from
 // the standard streams a protocol keeps (keepStandardStreams).
+//
+// The two settings are for <windows.h> alone: taken back after it, so that
+// a program that has the library in its own file (the single header) keeps
+// the macros it had.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#define CHECKLIB_SET_WIN32_LEAN_AND_MEAN
 #endif
 #ifndef NOMINMAX
 #define NOMINMAX
+#define CHECKLIB_SET_NOMINMAX
 #endif
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#ifdef CHECKLIB_SET_WIN32_LEAN_AND_MEAN
+#undef WIN32_LEAN_AND_MEAN
+#undef CHECKLIB_SET_WIN32_LEAN_AND_MEAN
+#endif
+#ifdef CHECKLIB_SET_NOMINMAX
+#undef NOMINMAX
+#undef CHECKLIB_SET_NOMINMAX
+#endif
 
 #include <algorithm>
 #include <array>

@@ -10,6 +10,7 @@ need_command cmake cmake
 need_command cpack cmake
 need_command g++ g++
 need_command make make
+need_command python3 python3  # scripts/single_header.py, which makes the single headers
 need_command pkg-config pkgconf
 need_command dpkg-deb dpkg
 need_command ar binutils

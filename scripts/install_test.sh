@@ -4,6 +4,8 @@
 #     files listed below, and libchecklib.a holds the whole library;
 #   - the installed checker is static and runs on the bundled example, and
 #     so is checklib-run, which runs it and the guess example;
+#   - the package's input validator builds on the installed single header
+#     alone and judges a valid and an invalid test;
 #   - examples/own_checker builds against the installed tree through
 #     find_package (with exceptions) and through pkg-config (without), and
 #     each build gives the expected verdicts; examples/validators builds
@@ -369,6 +371,9 @@ expected_files=(
   include/checklib/checklib/validator.h
   include/checklib/platform/platform.h
   include/checklib/textutil/textutil.h
+  include/checklib/checklib.hpp
+  include/checklib/checklib-kattis.hpp
+  include/checklib/checklib-cms.hpp
   "$libdir/cmake/checklib/checklibConfig.cmake"
   "$libdir/cmake/checklib/checklibConfigVersion.cmake"
   "$libdir/cmake/checklib/checklibTargets.cmake"
@@ -464,11 +469,31 @@ for header in checklib validator; do
     [[ ! -s $work/face.macros ]] || fail "$header.h defines macros of the library ($machine): $(cat "$work/face.macros")"
   done
 done
+# The single headers are the whole library, its internals included: the
+# seam is looked for in the headers' folders.
 if [[ -e $prefix/include/checklib/platform/platform_internal.h ]] ||
-  grep -rq 'installPlatform\|installedPlatform' "$prefix/include"; then
+  grep -rq 'installPlatform\|installedPlatform' "$prefix/include/checklib/checklib" \
+    "$prefix/include/checklib/platform" "$prefix/include/checklib/textutil"; then
   fail "the platform's test seam is installed"
 fi
 pass "checklib.h or validator.h alone: no intrinsics header, no macro of the library, no test seam"
+
+# --- The single headers -------------------------------------------------------
+# The package's input validator, copied away from the header beside it, on
+# the installed header alone with the problemtools compile; it takes the
+# sample and refuses a test with a trailing space.
+validator_dir=$work/single-header-validator
+mkdir -p "$validator_dir"
+cp examples/packages/legacy/pairsum/input_validators/pairsum_input/validator.cc "$validator_dir/"
+g++ -g -O2 -std=gnu++23 -static -I"$prefix/include/checklib" -o "$validator_dir/validator" \
+  "$validator_dir/validator.cc" || fail "the package's validator does not compile on the installed header"
+got=0
+"$validator_dir/validator" <examples/packages/legacy/pairsum/data/sample/1.in 2>/dev/null || got=$?
+[[ $got == 42 ]] || fail "validator on the installed header: exit status $got on the sample, expected 42"
+got=0
+printf '2 5\n1 4 \n' | "$validator_dir/validator" 2>/dev/null || got=$?
+[[ $got == 43 ]] || fail "validator on the installed header: exit status $got on a trailing space, expected 43"
+pass "a package's validator built on the installed checklib-kattis.hpp alone"
 
 # --- The example consumer, built against the installed tree -----------------
 check_consumers

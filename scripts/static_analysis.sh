@@ -22,8 +22,16 @@ if ! run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$dir" -j "$jobs" -qu
 fi
 
 echo "static analysis: cppcheck"
+# The programs joined on the single headers (single_header/programs/) are
+# the sources above put together, made only by a build: they are analysed
+# where they are written, and left out of the database cppcheck reads.
 mkdir -p "$dir/cppcheck"
-if ! cppcheck --project="$dir/compile_commands.json" --std=c++20 \
+python3 - "$dir/compile_commands.json" "$dir/cppcheck/compile_commands.json" "$(pwd)/$dir/single_header/" <<'PYTHON'
+import json, sys
+entries = json.load(open(sys.argv[1]))
+json.dump([e for e in entries if not e["file"].startswith(sys.argv[3])], open(sys.argv[2], "w"))
+PYTHON
+if ! cppcheck --project="$dir/cppcheck/compile_commands.json" --std=c++20 \
      --enable=warning,performance,portability \
      --library=googletest --library=scripts/cppcheck_gtest.cfg \
      --suppress=missingIncludeSystem --inline-suppr --cppcheck-build-dir="$dir/cppcheck" \

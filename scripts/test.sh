@@ -46,6 +46,7 @@ source scripts/install_missing.sh
 need_command cmake cmake
 need_command g++ g++
 need_command make make
+need_command python3 python3  # scripts/single_header.py, which makes the single headers
 need_package libgtest-dev libgmock-dev libbenchmark-dev
 install_missing test.sh
 

@@ -89,7 +89,8 @@ cmake -E make_directory "$unpacked"
 tree=$unpacked/checker-$version-win64
 for f in bin/checker.exe bin/checker-kattis.exe bin/checker-cms.exe lib/libchecklib.a lib/libchecklib-kattis.a \
   lib/libchecklib-cms.a include/checklib/checklib/checklib.h \
-  include/checklib/platform/platform.h lib/cmake/checklib/checklibConfig.cmake \
+  include/checklib/platform/platform.h include/checklib/checklib.hpp include/checklib/checklib-kattis.hpp \
+  include/checklib/checklib-cms.hpp lib/cmake/checklib/checklibConfig.cmake \
   share/doc/checker/README.md share/doc/checker/judges.md \
   share/doc/checker/examples/own_checker/integers_checker.cc; do
   [[ -f $tree/$f ]] || fail "the package lacks $f"
@@ -126,3 +127,20 @@ got=0
 score=$("$wine64" "$own/partial_checker-cms.exe" input.txt answer.txt half.txt 2>/dev/null) || got=$?
 [[ $got == 0 && $score == 0.5 ]] || fail "partial_checker-cms.exe: exit status $got, outcome '$score'"
 pass "own checker from the package, cms protocol: a partial score"
+cd "$src"
+
+# The problem package's input validator on the ZIP's single header alone,
+# compiled with MinGW as a setter's own file: the sample is valid, a
+# trailing space is not.
+single=$work/single-header-validator
+mkdir -p "$single"
+cp examples/packages/legacy/pairsum/input_validators/pairsum_input/validator.cc "$single/"
+x86_64-w64-mingw32-g++ -O2 -std=c++20 -static -Wall -Wextra -Wpedantic -Werror -I"$tree/include/checklib" \
+  -o "$single/validator.exe" "$single/validator.cc" || fail "the package's validator on the ZIP's header"
+got=0
+"$wine64" "$single/validator.exe" <examples/packages/legacy/pairsum/data/sample/1.in >/dev/null 2>&1 || got=$?
+[[ $got == 42 ]] || fail "validator.exe on the single header: exit status $got on the sample, expected 42"
+got=0
+printf '2 5\n1 4 \n' | "$wine64" "$single/validator.exe" >/dev/null 2>&1 || got=$?
+[[ $got == 43 ]] || fail "validator.exe on the single header: exit status $got on a trailing space, expected 43"
+pass "a package's validator built with MinGW on the ZIP's checklib-kattis.hpp alone"

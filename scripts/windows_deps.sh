@@ -12,6 +12,7 @@ need_command() {  # COMMAND PACKAGE
 need_command cmake cmake
 need_command cpack cmake
 need_command make make
+need_command python3 python3
 need_command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 need_command x86_64-w64-mingw32-objdump binutils-mingw-w64-x86-64
 need_command wine wine

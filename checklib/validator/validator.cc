@@ -16,8 +16,8 @@ namespace checklib {
 namespace {
 
 // The bytes of a word or a number, and of a line without its line end.
-constexpr auto isWordByte = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
-constexpr auto isLineByte = [](std::uint8_t byte) { return byte != '\n'; };
+constexpr auto isVisibleAscii = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
+constexpr auto isNotLineFeed = [](std::uint8_t byte) { return byte != '\n'; };
 
 // At most this many bytes of a word are quoted in a message, so that a long
 // one cannot crowd out the rest.
@@ -120,14 +120,14 @@ Validator::Run Validator::takeRun(std::size_t limit, InRun inRun) {
   return {run.bytes, run.whole};
 }
 
-Validator::Run Validator::takeRun(std::size_t limit) { return takeRun(limit, isWordByte); }
+Validator::Run Validator::takeRun(std::size_t limit) { return takeRun(limit, isVisibleAscii); }
 
 Text255 Validator::quoted(std::string_view word) { return quotedRun(word, false); }
 
 Text255 Validator::found() {
   if (atEndOfData()) return Text255(EndOfData);
   const std::uint8_t byte = *source_.buffered();
-  if (!isWordByte(byte)) return quotedRun(std::string_view(reinterpret_cast<const char*>(&byte), 1), false);
+  if (!isVisibleAscii(byte)) return quotedRun(std::string_view(reinterpret_cast<const char*>(&byte), 1), false);
   const Run run = takeRun(MaxQuoted);
   return quotedRun(run.bytes, !run.whole);
 }
@@ -301,7 +301,7 @@ std::string_view Validator::readLine(std::size_t maxLength, std::string_view nam
 std::string_view Validator::readLine(std::size_t maxLength, const CharSet& chars, std::string_view name) {
   maxLength = std::min(maxLength, MaxWordLength);
   const Position at = position();
-  const Run run = takeRun(maxLength, isLineByte);
+  const Run run = takeRun(maxLength, isNotLineFeed);
   if (!run.whole) {
     invalidAt(at, name.empty() ? text("line longer than ", maxLength, " bytes")
                                : text(name, " is longer than ", maxLength, " bytes"));
