@@ -608,13 +608,9 @@ class InputStream {
   [[noreturn]] void outOfRange(std::string_view kind, std::string_view name, std::string_view word,
                                const Text255& range) const;
   // A word or line that ends just before the look-ahead (one whose end
-  // stays in the buffer), or that began on a line already known, has been
-  // read.
+  // stays in the buffer), or one copied, whose first byte is the look-ahead,
+  // has been read: its line is that byte's.
   void markWordEnd() { lastWordEnd_ = file_.position(); }
-  void markWordLine(std::uint64_t line) {
-    lastWordEnd_ = NoWordEnd;
-    lastWordLine_ = line;
-  }
   // The last word's line into lastWordLine_, before the buffer its end is
   // in is replaced.
   void settleLastWord();
@@ -2016,7 +2012,9 @@ enum class CreateRule : int {
   FollowLinks = 0,
   // Only a regular file that is the last component's own entry: a link
   // there, dangling or not, a directory, a FIFO or a device is an Error,
-  // and nothing the entry leads to is created or changed.
+  // and nothing the entry leads to is created or changed. Such a file is
+  // written whole and closed at once: where the system allows, one that
+  // held bytes is cut to what was written as it is closed, not emptied now.
   RegularEntryOnly = 1,
 };
 
@@ -2370,8 +2368,17 @@ struct OpenedForWriting {
   // None where the system knows no identity: a pipe or a device on Windows,
   // which keeps no bytes to protect.
   std::optional<FileIdentity> identity;
-  // Holds bytes that a create drops: a file; a pipe or a device has none.
+  // Holds bytes that a create drops: a file that is not empty; an empty
+  // one, a pipe or a device has none, and is written as it is.
   bool truncatable = false;
+  // A regular file, whose writes never wait, whatever the flags it was
+  // opened with; a pipe or a device is made to wait for its reader.
+  bool regularFile = false;
+  // Truncatable, and opened as CreateRule::RegularEntryOnly: written whole
+  // and closed at once, so it may be cut at its close instead.
+  bool wholeEntry = false;
+  // The bytes such a file held: more bytes written leave nothing to cut.
+  std::uint64_t heldBytes = 0;
 };
 
 // The file calls of Platform, over these of `System` (its own class, which
@@ -2971,7 +2978,9 @@ class Win32Platform final : public SystemPlatform<Win32Platform>, win32::Console
       CloseHandle(handle);
       return IoStatus::Error;
     }
-    if (disk) opened = {identityOf(info), true};
+    // An empty file is written as it is, without a truncation.
+    const bool empty = disk && info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
+    if (disk) opened = {identityOf(info), !empty, true, false, 0};
     file = fromHandle(handle);
     return IoStatus::Ok;
   }
@@ -3965,7 +3974,10 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
       ::close(fd);
       return IoStatus::Error;
     }
-    opened = {identityOf(st), S_ISREG(st.st_mode)};
+    // A new file, or an empty one, is written as it is: nothing to truncate.
+    const bool truncatable = S_ISREG(st.st_mode) && st.st_size != 0;
+    opened = {identityOf(st), truncatable, S_ISREG(st.st_mode), truncatable && entryOnly,
+              static_cast<std::uint64_t>(st.st_size)};
     file = fd;
     return IoStatus::Ok;
   }
@@ -3992,14 +4004,33 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   IoStatus systemStartWriting(FileHandle file, const OpenedForWriting& opened) {
     // Devices and pipes have nothing to truncate. A pipe with a reader is
     // then written as any file is: a full pipe waits for its reader instead
-    // of failing the write.
+    // of failing the write. O_NONBLOCK changes nothing on a regular file,
+    // which keeps it.
     const int fd = descriptor(file);
-    const bool ready = (!opened.truncatable || ftruncate(fd, 0) == 0) && clearNonBlocking(fd);
-    return ready ? IoStatus::Ok : IoStatus::Error;
+    bool emptied = true;
+    if (opened.truncatable) {
+      // A file written whole and closed at once is cut to what was written
+      // when it is closed, not emptied now: ext4 makes the close of a file
+      // emptied and written again wait for its data to be flushed (its guard
+      // for files rewritten in place), which a judge's reused feedback file
+      // would pay every run. Any other is emptied now: it may be written
+      // for as long as the run lasts, and never closed.
+      if (opened.wholeEntry && fd >= 0 && static_cast<std::size_t>(fd) < pendingCuts_.size()) {
+        pendingCuts_[static_cast<std::size_t>(fd)] = {opened.heldBytes, 0};
+      } else {
+        emptied = ftruncate(fd, 0) == 0;
+      }
+    }
+    return emptied && (opened.regularFile || clearNonBlocking(fd)) ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus writeBytes(FileHandle file, std::string_view bytes) override {
-    return writeAll(descriptor(file), bytes) ? IoStatus::Ok : IoStatus::Error;
+    const int fd = descriptor(file);
+    const bool written = writeAll(fd, bytes);
+    if (PendingCut* cut = pendingCut(fd); cut != nullptr && cut->written != UnknownLength) {
+      cut->written = written ? cut->written + bytes.size() : UnknownLength;
+    }
+    return written ? IoStatus::Ok : IoStatus::Error;
   }
 
   IoStatus writeStandardOutput(std::string_view bytes) override {
@@ -4029,9 +4060,21 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   }
 
   IoStatus closeWritten(FileHandle file) override {
+    const int fd = descriptor(file);
+    bool cut = true;
+    if (PendingCut* pending = pendingCut(fd)) {
+      // Where a write failed, the file's offset says how far it got.
+      const off_t written = pending->written == UnknownLength ? lseek(fd, 0, SEEK_CUR)
+                                                              : static_cast<off_t>(pending->written);
+      if (written < 0 || static_cast<std::uint64_t>(written) < pending->held) {
+        cut = written >= 0 && ftruncate(fd, written) == 0;
+      }
+      *pending = {};
+    }
     // Linux releases the descriptor even when close reports an error, so it
     // is never retried.
-    return ::close(descriptor(file)) == 0 ? IoStatus::Ok : IoStatus::Error;
+    const bool closed = ::close(fd) == 0;
+    return cut && closed ? IoStatus::Ok : IoStatus::Error;
   }
 
   template <class MayRemove>
@@ -4235,6 +4278,21 @@ class PosixPlatform final : public SystemPlatform<PosixPlatform> {
   int consoleFd_ = ConsoleFd;
   bool consoleIsTerminal_ = false;
   bool utf8_ = false;
+  // Of a file written whole that held bytes: what it held and what this run
+  // wrote; it is cut at its close if it wrote less.
+  struct PendingCut {
+    std::uint64_t held = 0;  // 0: no cut pending
+    std::uint64_t written = 0;
+  };
+  static constexpr std::uint64_t UnknownLength = ~std::uint64_t{0};
+  PendingCut* pendingCut(int fd) {
+    if (fd < 0 || static_cast<std::size_t>(fd) >= pendingCuts_.size()) return nullptr;
+    PendingCut& cut = pendingCuts_[static_cast<std::size_t>(fd)];
+    return cut.held != 0 ? &cut : nullptr;
+  }
+  // By descriptor, below 256; a file on any other is emptied when writing
+  // starts.
+  std::array<PendingCut, 256> pendingCuts_{};
   std::size_t consoleSize_ = 0;
   std::array<char, 4096> console_{};
 };
@@ -5379,6 +5437,20 @@ Text255 InputStream::readLine() {
 // Reals read from a stream, apart from words and integers: the conversion
 // brings in much of the C++ runtime, which a checker that reads no reals
 // should neither link nor set up.
+// ---- checklib/reading/real_scan.h
+// One pass over a real's bytes: the form checked, the digits gathered and
+// the value converted as each byte is read once. The token layer's scanReal
+// runs it over a word; a stream runs it inline over its buffer, where the
+// word's end is where the form stops.
+#ifndef CHECKLIB_READING_REAL_SCAN_H_
+#define CHECKLIB_READING_REAL_SCAN_H_
+
+#include <algorithm>  // std::min
+#include <bit>        // std::countr_zero
+#include <cfloat>     // FLT_EVAL_METHOD
+#include <cstddef>
+#include <cstdint>
+
 // ---- checklib/reading/tokens.h
 // The token layer under the checker's streams and the validator: integers,
 // reals and words scanned, and words quoted in messages, by code written
@@ -5559,14 +5631,210 @@ TakenRun takeRun(Source& source, InRun inRun, std::size_t limit, InPlace inPlace
 
 #endif  // CHECKLIB_READING_TOKENS_H_
 
+namespace checklib::tokens {
+
+// What a scan found from a run of bytes: how far the form went, and whether
+// those bytes are a whole real, `real` then being its reading.
+struct RealPrefix {
+  std::size_t length;
+  bool whole;
+  ScannedReal real;
+};
+
+// The powers of ten that a double holds exactly.
+inline constexpr double ExactPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr std::int64_t ExactPowers = 22;
+// Digits that a 64-bit mantissa always holds, and the largest mantissa a
+// double holds exactly.
+inline constexpr std::size_t MantissaDigits = 19;
+inline constexpr std::uint64_t ExactMantissa = std::uint64_t{1} << 53;
+// Whether double arithmetic rounds each operation once, to a double (not
+// through a wider register): then a product or quotient of two exact
+// doubles is the nearest double to the exact result.
+inline constexpr bool RoundsToDouble = FLT_EVAL_METHOD == 0;
+
+// What one pass over a real's bytes found of its value: the digits as one
+// integer (exact when `significant` is at most 19), the power of ten it is
+// scaled by, and roughly the decimal position of the first significant digit,
+// which is all that is needed to tell a value too large for a double from one
+// too small.
+struct RealDigits {
+  bool negative;
+  std::uint64_t mantissa;
+  std::size_t significant;
+  std::int64_t power;
+  std::int64_t magnitude;
+};
+
+// The nearest double by std::from_chars of the bytes the scan found, for
+// what convert() cannot do exactly, and whether it overflows; in
+// real_tokens.cc. Taken and given by value, so that the scan's state stays in
+// registers.
+struct GeneralValue {
+  double value;
+  bool overflow;
+};
+GeneralValue convertInGeneral(bool negative, std::int64_t magnitude, const std::uint8_t* bytes,
+                              std::size_t length);
+
+// The nearest double: where the mantissa and the power of ten are both exact
+// doubles, their product or quotient, rounded once, is it (Clinger's fast
+// path); otherwise convertInGeneral.
+[[gnu::always_inline]] inline void convert(const RealDigits& digits, const std::uint8_t* bytes,
+                                           std::size_t length, ScannedReal& scanned) {
+  if (RoundsToDouble && digits.significant <= MantissaDigits && digits.mantissa <= ExactMantissa &&
+      digits.power >= -ExactPowers && digits.power <= ExactPowers) [[likely]] {
+    const auto mantissa = static_cast<double>(digits.mantissa);
+    const double value = digits.power < 0 ? mantissa / ExactPowersOf10[-digits.power]
+                                          : mantissa * ExactPowersOf10[digits.power];
+    scanned.value = digits.negative ? -value : value;
+    return;
+  }
+  const GeneralValue general = convertInGeneral(digits.negative, digits.magnitude, bytes, length);
+  scanned.value = general.value;
+  scanned.overflow = general.overflow;
+}
+
+// The digits from `bytes[at]` on, appended to `mantissa` (which wraps past
+// 19 digits; the count tells); returns where they stop. Unbounded, eight
+// bytes are tested at a time, as words: the scan may load up to seven bytes
+// past the byte that stops it.
+template <bool Bounded>
+[[gnu::always_inline]] inline std::size_t digitRun(const std::uint8_t* bytes, std::size_t size,
+                                                   std::size_t at, std::uint64_t& mantissa) {
+  if constexpr (Bounded) {
+    for (; at < size && isDigit(static_cast<char>(bytes[at])); ++at)
+      mantissa = mantissa * 10 + static_cast<unsigned>(bytes[at] - '0');
+    return at;
+  } else {
+    for (;; at += 8) {
+      const std::uint64_t values = detail::loadWord(bytes + at) ^ detail::DigitZeros;
+      const std::uint64_t others = detail::nonDigits(values);
+      if (others != 0) {
+        const unsigned count = static_cast<unsigned>(std::countr_zero(others)) / 8;
+        mantissa = mantissa * detail::PowersOf10[count] + detail::leadingDigitsValue(values, count);
+        return at + count;
+      }
+      mantissa = mantissa * detail::PowersOf10[8] + detail::eightDigitsValue(values);
+    }
+  }
+}
+
+// The form, the digits and the conversion in one pass over the bytes: each
+// byte is read once. Bounded, the scan stops at `size` (a word's bytes);
+// otherwise only at a byte that no real holds (a buffer's).
+template <bool Bounded>
+[[gnu::always_inline]] inline RealPrefix scanRealFrom(const std::uint8_t* bytes, std::size_t size,
+                                                      const RealSyntax& syntax) {
+  const auto has = [size](std::size_t at) { return !Bounded || at < size; };
+  // A digit's value, and 10 or more for any other byte.
+  const auto digitAt = [&has, bytes](std::size_t at) -> unsigned {
+    return has(at) ? static_cast<unsigned>(bytes[at]) - '0' : 10;
+  };
+  RealPrefix prefix{0, false, {false, 0, false, 0.0}};
+  RealDigits digits{has(0) && bytes[0] == '-', 0, 0, 0, 0};
+  const std::size_t first = digits.negative ? 1 : 0;
+  std::size_t at = first;
+  while (digitAt(at) == 0) ++at;
+  const std::size_t integerZeros = at - first;
+  at = digitRun<Bounded>(bytes, size, at, digits.mantissa);
+  const std::size_t integerDigits = at - first;
+  if (integerDigits == 0) return prefix;
+  if (!syntax.leadingZeros && integerZeros != 0 && integerDigits > 1) return prefix;
+  const std::size_t integerSignificant = integerDigits - integerZeros;
+  std::size_t fractionDigits = 0;
+  std::size_t fractionZeros = 0;
+  if (has(at) && bytes[at] == '.') {
+    const std::size_t point = ++at;
+    if (integerSignificant == 0) {
+      while (digitAt(at) == 0) ++at;
+      fractionZeros = at - point;
+    }
+    at = digitRun<Bounded>(bytes, size, at, digits.mantissa);
+    fractionDigits = at - point;
+    if (fractionDigits == 0) return prefix;
+  }
+  digits.significant =
+      integerSignificant != 0 ? integerSignificant + fractionDigits : fractionDigits - fractionZeros;
+  digits.magnitude = integerSignificant != 0 ? static_cast<std::int64_t>(integerSignificant)
+                                             : -static_cast<std::int64_t>(fractionZeros);
+  std::int64_t exponent = 0;
+  bool hasExponent = false;
+  if (syntax.exponent && has(at) && (bytes[at] == 'e' || bytes[at] == 'E')) {
+    ++at;
+    const bool negativeExponent = has(at) && bytes[at] == '-';
+    if (has(at) && (bytes[at] == '-' || bytes[at] == '+')) ++at;
+    const std::size_t exponentFirst = at;
+    for (unsigned digit = digitAt(at); digit < 10; digit = digitAt(++at))
+      exponent = std::min<std::int64_t>(exponent * 10 + digit, std::int64_t{1} << 40);
+    if (at == exponentFirst) return prefix;
+    if (negativeExponent) exponent = -exponent;
+    hasExponent = true;
+  }
+  prefix.length = at;
+  // A negative zero: nothing but zeros after the sign and the point.
+  if (!syntax.negativeZero && digits.negative && digits.significant == 0 && !hasExponent) return prefix;
+  digits.magnitude += exponent;
+  digits.power = exponent - static_cast<std::int64_t>(fractionDigits);
+  prefix.whole = true;
+  prefix.real.valid = true;
+  prefix.real.decimals = fractionDigits;
+  convert(digits, bytes, at, prefix.real);
+  return prefix;
+}
+
+// The longest real of the checker's form that starts at `bytes` and stops
+// at the first byte that cannot go on with it, read as scanReal reads a
+// word. The bytes must end in one that no real holds (neither a digit nor a
+// sign, a point or an 'e'), as a buffer's sentinel is, and RealPrefixRoom
+// more bytes after that one must be readable: the scan tests no length, and
+// loads digits eight bytes at a time.
+inline constexpr std::size_t RealPrefixRoom = 7;
+[[gnu::always_inline]] inline RealPrefix scanCheckerRealPrefix(const std::uint8_t* bytes) {
+  // The syntax a constant, so that its tests fold away.
+  return scanRealFrom<false>(bytes, 0, CheckerReals);
+}
+
+}  // namespace checklib::tokens
+
+#endif  // CHECKLIB_READING_REAL_SCAN_H_
+
 namespace checklib {
 
 double InputStream::readReal(double min, double max, std::string_view name) {
   if (!(min <= max)) finish(ResultCode::Fail, text("readReal: empty range [", min, ", ", max, "]"));
-  const std::string_view word = takeWord("a real number");
-  // The checker's form; a value beyond the largest double is no number it
-  // takes.
-  const tokens::ScannedReal scanned = tokens::scanReal(word, tokens::CheckerReals);
+  // Most reals lie whole in the buffer with a blank after them: one scan
+  // finds the form, the value and the word's end, and the word is taken
+  // where it lies. Anything else, the end of data, a word that is no real
+  // or one that the buffer cuts, is read as a word and scanned again, which
+  // reports what is wrong.
+  std::string_view word;
+  tokens::ScannedReal scanned{};
+  if (!seekEnd()) {
+    // From the look-ahead, which seekEnd loaded, to the buffer's sentinel;
+    // the padding after it holds what the scan loads past that.
+    static_assert(reading::ByteSource::ReadAhead >= 1 + tokens::RealPrefixRoom);
+    const std::uint8_t* const start = file_.buffered() - 1;
+    const std::size_t size = file_.bufferedSize() + 1;
+    const tokens::RealPrefix prefix = tokens::scanCheckerRealPrefix(start);
+    if (prefix.whole && prefix.length < size && isBlankByte(start[prefix.length])) [[likely]] {
+      word = {reinterpret_cast<const char*>(start), prefix.length};
+      scanned = prefix.real;
+      // Consumed up to the blank after it, buffered, which becomes the
+      // look-ahead.
+      file_.consume(prefix.length - 1);
+      current_ = file_.takeByte();
+      markWordEnd();
+    }
+  }
+  if (word.empty()) {
+    word = takeWord("a real number");
+    // The checker's form; a value beyond the largest double is no number it
+    // takes.
+    scanned = tokens::scanReal(word, tokens::CheckerReals);
+  }
   if (!scanned.valid || scanned.overflow) malformed("a real number", word);
   if (scanned.value < min || scanned.value > max)
     outOfRange("real number", name, word, text(" is out of range [", min, ", ", max, "]"));
@@ -5629,10 +5897,11 @@ struct InputStream::RunSource {
     return stream.window();
   }
   void skip(std::size_t n) { stream.skipBytes(n); }
-  // A run copied goes on past the buffer its line ends are counted in.
+  // A run copied goes on past the buffer. Its line is its first byte's, the
+  // look-ahead's: marked as a word's end is, it is counted when the buffer
+  // is replaced, with the rest of the buffer, and not once more now.
   void copying() {
-    startLine = stream.line();
-    stream.markWordLine(startLine);
+    stream.markWordEnd();
     copied = true;
   }
 };
@@ -5643,6 +5912,7 @@ std::string_view InputStream::takeRun(InRun inRun, bool inPlace, std::string_vie
   const tokens::TakenRun run = tokens::takeRun(
       source, inRun, MaxWordLength, inPlace ? tokens::InPlace::WhereItEnds : tokens::InPlace::Never,
       longWord_, longWordCapacity_);
+  if (run.outOfMemory || !run.whole) source.startLine = lastLine();
   if (run.outOfMemory)
     streamFail(ResultCode::Fail, text("line ", source.startLine, ": out of memory for a ", what));
   if (!run.whole) {
@@ -5797,57 +6067,25 @@ std::string_view InputStream::readLongLine() {
 namespace checklib::tokens {
 
 ScannedReal scanReal(std::string_view word, const RealSyntax& syntax) {
-  ScannedReal scanned{false, 0, false, 0.0};
-  const bool negative = word.starts_with('-');
-  const std::size_t first = negative ? 1 : 0;
-  const std::size_t integerDigits = digitsFrom(word, first);
-  if (integerDigits == 0) return scanned;
-  if (!syntax.leadingZeros && word[first] == '0' && integerDigits > 1) return scanned;
-  std::size_t at = first + integerDigits;
-  // Roughly the decimal position of the first significant digit: all that
-  // is needed to tell a value too large for a double from one too small.
-  std::size_t leadingZeros = 0;
-  while (leadingZeros < integerDigits && word[first + leadingZeros] == '0') ++leadingZeros;
-  auto magnitude = static_cast<std::int64_t>(integerDigits - leadingZeros);
-  if (at < word.size() && word[at] == '.') {
-    ++at;
-    const std::size_t fractionDigits = digitsFrom(word, at);
-    if (fractionDigits == 0) return scanned;
-    if (magnitude == 0) {
-      std::size_t fractionZeros = 0;
-      while (fractionZeros < fractionDigits && word[at + fractionZeros] == '0') ++fractionZeros;
-      magnitude = -static_cast<std::int64_t>(fractionZeros);
-    }
-    scanned.decimals = fractionDigits;
-    at += fractionDigits;
-  }
-  if (syntax.exponent && at < word.size() && (word[at] == 'e' || word[at] == 'E')) {
-    ++at;
-    const bool negativeExponent = at < word.size() && word[at] == '-';
-    if (at < word.size() && (word[at] == '-' || word[at] == '+')) ++at;
-    const std::size_t exponentDigits = digitsFrom(word, at);
-    if (exponentDigits == 0) return scanned;
-    std::int64_t exponent = 0;
-    for (std::size_t i = at; i < at + exponentDigits; ++i) {
-      exponent = std::min<std::int64_t>(exponent * 10 + (word[i] - '0'), std::int64_t{1} << 40);
-    }
-    at += exponentDigits;
-    magnitude += negativeExponent ? -exponent : exponent;
-  }
-  if (at != word.size()) return scanned;
-  // A negative zero: nothing but zeros after the sign and the point.
-  if (!syntax.negativeZero && negative && word.find_first_not_of("0.", first) == std::string_view::npos)
-    return scanned;
-  scanned.valid = true;
+  const RealPrefix prefix =
+      scanRealFrom<true>(reinterpret_cast<const std::uint8_t*>(word.data()), word.size(), syntax);
+  if (!prefix.whole || prefix.length != word.size()) return {false, 0, false, 0.0};
+  return prefix.real;
+}
+
+GeneralValue convertInGeneral(bool negative, std::int64_t magnitude, const std::uint8_t* bytes,
+                              std::size_t length) {
+  GeneralValue converted{0.0, false};
+  const char* const first = reinterpret_cast<const char*>(bytes);
   const std::from_chars_result parsed =
-      std::from_chars(word.data(), word.data() + word.size(), scanned.value, std::chars_format::general);
+      std::from_chars(first, first + length, converted.value, std::chars_format::general);
   if (parsed.ec == std::errc::result_out_of_range) {
     // Too small for a double reads as a zero; too large is an infinity.
-    scanned.overflow = magnitude > 0;
-    const double bound = scanned.overflow ? std::numeric_limits<double>::infinity() : 0.0;
-    scanned.value = negative ? -bound : bound;
+    converted.overflow = magnitude > 0;
+    const double bound = converted.overflow ? std::numeric_limits<double>::infinity() : 0.0;
+    converted.value = negative ? -bound : bound;
   }
-  return scanned;
+  return converted;
 }
 
 }  // namespace checklib::tokens
