@@ -4,14 +4,20 @@
 //   - the stream's prefix scan over the input as a buffer ends it (a
 //     sentinel, then padding): a whole real with a blank after it is the word
 //     the model reads so, and a word before the first blank that the model
-//     takes is found whole.
+//     takes is found whole;
+//   - the integer scan over the input after a byte that picks the range,
+//     the room it reads cut from the input or filled with what follows.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "checklib/detail/quick_scan.h"
 #include "checklib/reading/real_scan.h"
 #include "checklib/reading/tokens.h"
 #include "fuzz/fuzz_platform.h"
@@ -54,11 +60,34 @@ void checkPrefix(std::string_view data) {
     fuzz::violated("the prefix scan leaves a real its model takes", data);
 }
 
+void checkInteger(std::string_view data) {
+  if (data.empty()) return;
+  constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+  struct Range {
+    std::int64_t min, max;
+  };
+  constexpr Range Ranges[] = {{Min, Max}, {0, Max}, {Min, -1}, {-1000, 1000}, {Max, Max}, {Min, Min}, {1, 0}, {0, 0}};
+  const Range range = Ranges[static_cast<std::uint8_t>(data[0]) % std::size(Ranges)];
+  // Exactly the room, so that the sanitizers report a read past it; past
+  // the input, the byte source's sentinel and then padding of digits.
+  std::vector<std::uint8_t> room(checklib::detail::QuickIntegerRoom, '7');
+  const std::string_view word = data.substr(1, room.size());
+  std::copy(word.begin(), word.end(), room.begin());
+  if (word.size() < room.size()) room[word.size()] = 0;
+  const checklib::detail::QuickInteger model = models::quickInteger(room.data(), range.min, range.max);
+  const checklib::detail::QuickInteger found = checklib::detail::quickInteger(room.data(), range.min, range.max);
+  if (model.taken != found.taken || model.length != found.length || model.after != found.after ||
+      model.value != found.value)
+    fuzz::violated("quickInteger differs from its model", data);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   checkWord(bytes);
   checkPrefix(bytes);
+  checkInteger(bytes);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -27,6 +28,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/hex.h"
 #include "tests/support/run_to_exit.h"
+#include "tests/support/scan_models.h"
 
 namespace checklib {
 namespace {
@@ -241,7 +243,7 @@ TEST_F(ReadTokensTest, ReadIntAcrossEveryBufferEdge) {
 TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
   using Scan = detail::QuickInteger (*)(const std::uint8_t*, std::int64_t, std::int64_t);
   std::vector<std::pair<std::string_view, Scan>> scans = {
-      {"words", detail::quickIntegerWith<detail::longDigitsInWords>}};
+      {"words", detail::quickIntegerWith<detail::longDigitsInWords>}, {"model", models::quickInteger}};
   constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
   // What readInt reads from the start of `bytes`, if the word is followed by
@@ -303,6 +305,79 @@ TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
     taken += expected ? 1 : 0;
   }
   EXPECT_GT(taken, 50000U);  // most numbers written with a blank after them
+}
+
+// The scan against the one it replaced (its model), field by field, on
+// words that meet every rule at its edge: each count of digits from 1 to 25,
+// with either sign or none, leading zeros, int64's limits and one past
+// them, each cut at every offset of the bytes the scan may read, the rest
+// of them a blank, a sentinel (0), the end marker or more digits. The bytes
+// readable end where the scan's room does, so that the sanitizer build
+// reports a read past it.
+TEST(QuickIntegerTest, TakesWhatItsModelTakes) {
+  constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+  std::vector<std::string> words = {"0",
+                                    "-0",
+                                    "00",
+                                    "-00",
+                                    "01",
+                                    "-01",
+                                    "+1",
+                                    "-",
+                                    "--1",
+                                    "9223372036854775807",
+                                    "9223372036854775808",
+                                    "9223372036854775806",
+                                    "-9223372036854775808",
+                                    "-9223372036854775809",
+                                    "-9223372036854775807",
+                                    "9999999999999999999",
+                                    "-9999999999999999999",
+                                    "10000000000000000000",
+                                    "0000000000000000000",
+                                    "-0000000000000000",
+                                    "1000000000000000000",
+                                    "1x",
+                                    "12345678x"};
+  const std::string digits = "1234567890123456789012345";
+  for (std::size_t count = 1; count <= digits.size(); ++count) {
+    words.push_back(digits.substr(0, count));
+    words.push_back("-" + digits.substr(0, count));
+    words.push_back("0" + digits.substr(0, count - 1));
+    words.push_back(std::string(count, '9'));
+    words.push_back("-" + std::string(count, '9'));
+  }
+  struct Range {
+    std::int64_t min, max;
+  };
+  const Range ranges[] = {{Min, Max}, {0, Max}, {Min, 0}, {-1000, 1000}, {Max, Max}, {Min, Min}, {1, 0}};
+  std::size_t taken = 0;
+  for (const std::string& word : words) {
+    for (const std::string_view after : {std::string_view(" "), std::string_view("\n"), std::string_view("\0", 1),
+                                         std::string_view(" 7"), std::string_view("5"), std::string_view("\x1a")}) {
+      for (std::size_t end = 0; end <= detail::QuickIntegerRoom; ++end) {
+        // The word cut at `end` bytes (the rest of the room as if the data
+        // ended there), then `after`, repeated to the room's end.
+        std::string room = word.substr(0, end);
+        while (room.size() < detail::QuickIntegerRoom) room += after;
+        std::vector<std::uint8_t> readable(detail::QuickIntegerRoom);
+        std::copy_n(room.begin(), readable.size(), readable.begin());
+        for (const Range& range : ranges) {
+          const detail::QuickInteger model = models::quickInteger(readable.data(), range.min, range.max);
+          const detail::QuickInteger found = detail::quickInteger(readable.data(), range.min, range.max);
+          const std::string where = fake::hex(room.substr(0, readable.size())) + " in [" +
+                                    std::to_string(range.min) + ", " + std::to_string(range.max) + "]";
+          ASSERT_EQ(model.taken, found.taken) << where;
+          ASSERT_EQ(model.length, found.length) << where;
+          ASSERT_EQ(model.after, found.after) << where;
+          ASSERT_EQ(model.value, found.value) << where;
+          taken += found.taken ? 1 : 0;
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken, 1000U);
 }
 
 TEST(ReadTokensFailureTest, ReadIntRefusesEveryOtherFormWithItsReason) {

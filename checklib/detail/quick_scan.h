@@ -85,9 +85,23 @@ inline constexpr std::uint64_t DigitZeros = eachByte('0');
   return eightDigitsValue((values << half) << half);
 }
 
-// The same for 1 <= n <= 8 in one shift; for n == 0 any value.
-[[gnu::always_inline]] inline std::uint64_t someDigitsValue(std::uint64_t values, unsigned n) {
-  return eightDigitsValue(values << ((64 - 8 * n) & 63));
+// The number that the digit values before the first byte marked by
+// nonDigits spell, from the lowest set bit of the marks (8n + 4 to 8n + 7
+// before the nth byte, 0 <= n < 8): the shift by 64 - 8n is that bit's
+// byte offset negated, which a machine's shift takes modulo 64; for n == 0
+// any value.
+[[gnu::always_inline]] inline std::uint64_t digitsBeforeMark(std::uint64_t values, unsigned markBit) {
+  return eightDigitsValue(values << ((0U - (markBit & ~7U)) & 63U));
+}
+
+// The number that the first `n` of at most three digit values spell, 0 <= n
+// <= 3 (0 for none): the four lowest bytes moved to the top of the word
+// with n digits last, and only the two narrow steps of eightDigitsValue on
+// them.
+[[gnu::always_inline]] inline std::uint64_t fewDigitsValue(std::uint64_t values, unsigned n) {
+  const std::uint64_t four = ((values << 32U) << (32U - 8 * n)) >> 32U;
+  const std::uint64_t pairs = ((four * (10 * (std::uint64_t{1} << 8) + 1)) >> 8) & 0x00FF00FFU;
+  return ((pairs * (100 * (std::uint64_t{1} << 16) + 1)) >> 16) & 0xFFFFU;
 }
 
 inline constexpr std::uint64_t PowersOf10[9] = {1,      10,      100,      1000,     10000,
@@ -122,9 +136,12 @@ struct LongDigits {
   std::uint64_t magnitude;
 };
 
-// The limit of a magnitude of 19 digits.
-[[gnu::always_inline]] inline std::uint64_t magnitudeLimit(bool negative) {
-  return std::uint64_t{std::numeric_limits<std::int64_t>::max()} + std::uint64_t{negative};
+// Whether a magnitude of 16 to 19 digits passes int64 with its sign: above
+// 2^63 - 1, or 2^63 for a negative number, which is where the magnitude less
+// the sign's one has its top bit set. (A magnitude of 0 from all zeros
+// after a sign passes too, a word not taken either way.)
+[[gnu::always_inline]] inline bool passesInt64(std::uint64_t magnitude, bool negative) {
+  return static_cast<std::int64_t>(magnitude - std::uint64_t{negative}) < 0;
 }
 
 // In words of eight digits, on any machine: one branch on the length class
@@ -143,9 +160,8 @@ struct LongDigits {
   // 19 digits fit in 64 bits but may pass int64; 20 never fit.
   if (last > 3) return TooLong;
   const std::uint64_t magnitude =
-      (eightDigitsValue(d0) * PowersOf10[8] + eightDigitsValue(d1)) * PowersOf10[last] +
-      leadingDigitsValue(d2, last);
-  if (magnitude > magnitudeLimit(negative)) return TooLong;
+      (eightDigitsValue(d0) * PowersOf10[8] + eightDigitsValue(d1)) * PowersOf10[last] + fewDigitsValue(d2, last);
+  if (passesInt64(magnitude, negative)) return TooLong;
   return {16 + last, magnitude};
 }
 
@@ -171,8 +187,9 @@ template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
   unsigned count = 0;
   std::uint64_t magnitude = 0;
   if (bad0 != 0) [[likely]] {
-    count = static_cast<unsigned>(std::countr_zero(bad0)) / 8;
-    magnitude = someDigitsValue(d0, count);  // a count of 0 is no number
+    const auto markBit = static_cast<unsigned>(std::countr_zero(bad0));
+    count = markBit / 8;
+    magnitude = digitsBeforeMark(d0, markBit);  // a count of 0 is no number
   } else {
     const LongDigits taken = Long(digits, d0, negative);
     count = taken.count;
@@ -185,7 +202,9 @@ template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
   if (static_cast<std::uint8_t>(d0) == 0 && length != 1) return NotTaken;
   const std::uint8_t after = digits[count];
   if (!isBlankByte(after)) return NotTaken;
-  const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+  // Negated without a branch: all ones XORed, then one added.
+  const std::uint64_t sign = 0 - std::uint64_t{negative};
+  const auto value = static_cast<std::int64_t>((magnitude ^ sign) + std::uint64_t{negative});
   if (value < min || value > max) return {false, after, length, 0};
   return {true, after, length, value};
 }

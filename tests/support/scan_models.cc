@@ -1,10 +1,13 @@
 #include "tests/support/scan_models.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <system_error>
+
+#include "checklib/detail/quick_scan.h"
 
 namespace models {
 
@@ -64,6 +67,65 @@ ScannedReal scanReal(std::string_view word, const RealSyntax& syntax) {
     scanned.value = negative ? -bound : bound;
   }
   return scanned;
+}
+
+namespace {
+
+using checklib::detail::DigitZeros;
+using checklib::detail::loadWord;
+using checklib::detail::nonDigits;
+using checklib::detail::PowersOf10;
+
+std::uint64_t eightDigitsValue(std::uint64_t v) {
+  v = (v * (10 * (std::uint64_t{1} << 8) + 1)) >> 8;
+  v = ((v & 0x00FF00FF00FF00FFu) * (100 * (std::uint64_t{1} << 16) + 1)) >> 16;
+  return ((v & 0x0000FFFF0000FFFFu) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+}
+
+std::uint64_t leadingDigitsValue(std::uint64_t values, unsigned n) {
+  const unsigned half = 4 * (8 - n);
+  return eightDigitsValue((values << half) << half);
+}
+
+unsigned leadingDigits(std::uint64_t values) {
+  const std::uint64_t bad = nonDigits(values);
+  return bad == 0 ? 8 : static_cast<unsigned>(std::countr_zero(bad)) / 8;
+}
+
+}  // namespace
+
+checklib::detail::QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min, std::int64_t max) {
+  constexpr checklib::detail::QuickInteger NotTaken{false, 0, 0, 0};
+  const bool negative = p[0] == '-';
+  const std::uint8_t* const digits = p + unsigned{negative};
+  const std::uint64_t d0 = loadWord(digits) ^ DigitZeros;
+  const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + std::uint64_t{negative};
+  unsigned count = leadingDigits(d0);
+  std::uint64_t magnitude = leadingDigitsValue(d0, count);
+  if (count == 8) {
+    const std::uint64_t d1 = loadWord(digits + 8) ^ DigitZeros;
+    const unsigned more = leadingDigits(d1);
+    if (more < 8) {
+      count += more;
+      magnitude = magnitude * PowersOf10[more] + leadingDigitsValue(d1, more);
+    } else {
+      const std::uint64_t d2 = loadWord(digits + 16) ^ DigitZeros;
+      const unsigned last = leadingDigits(d2);
+      // 19 digits fit in 64 bits but may pass int64; 20 never fit.
+      if (last > 3) return NotTaken;
+      magnitude = (magnitude * PowersOf10[8] + eightDigitsValue(d1)) * PowersOf10[last] + leadingDigitsValue(d2, last);
+      if (magnitude > limit) return NotTaken;
+      count = 16 + last;
+    }
+  }
+  const unsigned length = count + unsigned{negative};
+  if (count == 0) return NotTaken;
+  if (static_cast<std::uint8_t>(d0) == 0 && length != 1) return NotTaken;
+  const std::uint8_t after = digits[count];
+  if (!checklib::detail::isBlankByte(after)) return NotTaken;
+  const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+  if (value < min || value > max) return {false, after, length, 0};
+  return {true, after, length, value};
 }
 
 }  // namespace models
