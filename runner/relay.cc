@@ -267,16 +267,20 @@ std::vector<std::string> interactorArgv(const Options& options, const TestCase& 
   return {options.interactor, work + "/from_solution", work + "/to_solution"};
 }
 
+// Two pipes, or none: when the second cannot be made, the first is closed.
+bool makePipes(int first[2], int second[2]) {
+  if (!makePipe(first)) return false;
+  if (makePipe(second)) return true;
+  closeDescriptor(first[0]);
+  closeDescriptor(first[1]);
+  return false;
+}
+
 // Pipes from each program straight to the other; the runner holds a copy
 // of every end.
 bool wireDirectly(Spawn& interactor, Spawn& solution, Relay& relay) {
   int toSol[2], fromSol[2];
-  if (!makePipe(toSol)) return false;
-  if (!makePipe(fromSol)) {
-    closeDescriptor(toSol[0]);
-    closeDescriptor(toSol[1]);
-    return false;
-  }
+  if (!makePipes(toSol, fromSol)) return false;
   solution.in = toSol[0];
   solution.out = fromSol[1];
   interactor.in = fromSol[0];
@@ -298,12 +302,7 @@ bool wire(const Options& options, const std::string& input, const std::string& w
   interactor.err = openWrite(work + "/interactor.err");
   if (relay.direct()) return wireDirectly(interactor, solution, relay);
   int toSol[2], fromSol[2];
-  if (!makePipe(toSol)) return false;
-  if (!makePipe(fromSol)) {
-    closeDescriptor(toSol[0]);
-    closeDescriptor(toSol[1]);
-    return false;
-  }
+  if (!makePipes(toSol, fromSol)) return false;
   solution.in = toSol[0];
   solution.out = fromSol[1];
   relay.toSolution().to = toSol[1];
@@ -316,12 +315,7 @@ bool wire(const Options& options, const std::string& input, const std::string& w
     interactor.out = openWrite(work + "/interactor.out");
   } else {
     int toInt[2], fromInt[2];
-    if (!makePipe(toInt)) return false;
-    if (!makePipe(fromInt)) {
-      closeDescriptor(toInt[0]);
-      closeDescriptor(toInt[1]);
-      return false;
-    }
+    if (!makePipes(toInt, fromInt)) return false;
     interactor.in = toInt[0];
     interactor.out = fromInt[1];
     relay.fromSolution().to = toInt[1];
