@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checklib/detail/quick_scan.h"
+#include "checklib/detail/quick_scan_select_x86.h"
 #include "checklib/reading/real_scan.h"
 #include "checklib/reading/tokens.h"
 #include "fuzz/fuzz_platform.h"
@@ -69,14 +69,18 @@ void checkInteger(std::string_view data) {
   };
   constexpr Range Ranges[] = {{Min, Max}, {0, Max}, {Min, -1}, {-1000, 1000}, {Max, Max}, {Min, Min}, {1, 0}, {0, 0}};
   const Range range = Ranges[static_cast<std::uint8_t>(data[0]) % std::size(Ranges)];
-  // Exactly the room, so that the sanitizers report a read past it; past
-  // the input, the byte source's sentinel and then padding of digits.
-  std::vector<std::uint8_t> room(checklib::detail::QuickIntegerRoom, '7');
-  const std::string_view word = data.substr(1, room.size());
-  std::copy(word.begin(), word.end(), room.begin());
-  if (word.size() < room.size()) room[word.size()] = 0;
-  const checklib::detail::QuickInteger model = models::quickInteger(room.data(), range.min, range.max);
-  const checklib::detail::QuickInteger found = checklib::detail::quickInteger(room.data(), range.min, range.max);
+  // Exactly the room and what may be read before it, so that the sanitizers
+  // report a read past them; before the word digits, which the scan must
+  // not take; past the input, the byte source's sentinel and then padding
+  // of digits.
+  constexpr std::size_t Behind = checklib::detail::QuickIntegerBehind;
+  std::vector<std::uint8_t> room(Behind + checklib::detail::QuickIntegerRoom, '7');
+  const std::string_view word = data.substr(1, checklib::detail::QuickIntegerRoom);
+  std::copy(word.begin(), word.end(), room.begin() + Behind);
+  if (word.size() < checklib::detail::QuickIntegerRoom) room[Behind + word.size()] = 0;
+  const std::uint8_t* const start = room.data() + Behind;
+  const checklib::detail::QuickInteger model = models::quickInteger(start, range.min, range.max);
+  const checklib::detail::QuickInteger found = checklib::detail::quickInteger(start, range.min, range.max);
   if (model.taken != found.taken || model.length != found.length || model.after != found.after ||
       model.value != found.value)
     fuzz::violated("quickInteger differs from its model", data);

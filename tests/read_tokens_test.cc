@@ -243,7 +243,7 @@ TEST_F(ReadTokensTest, ReadIntAcrossEveryBufferEdge) {
 TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
   using Scan = detail::QuickInteger (*)(const std::uint8_t*, std::int64_t, std::int64_t);
   std::vector<std::pair<std::string_view, Scan>> scans = {
-      {"words", detail::quickIntegerWith<detail::longDigitsInWords>}, {"model", models::quickInteger}};
+      {"words", detail::quickIntegerInWords}, {"chosen", detail::quickInteger}, {"model", models::quickInteger}};
   constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
   // What readInt reads from the start of `bytes`, if the word is followed by
@@ -311,7 +311,8 @@ TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
 // words that meet every rule at its edge: each count of digits from 1 to 25,
 // with either sign or none, leading zeros, int64's limits and one past
 // them, each cut at every offset of the bytes the scan may read, the rest
-// of them a blank, a sentinel (0), the end marker or more digits. The bytes
+// of them a blank, a sentinel (0), the end marker or more digits, and
+// digits before them, which the scan may read and must not take. The bytes
 // readable end where the scan's room does, so that the sanitizer build
 // reports a read past it.
 TEST(QuickIntegerTest, TakesWhatItsModelTakes) {
@@ -361,12 +362,13 @@ TEST(QuickIntegerTest, TakesWhatItsModelTakes) {
         // ended there), then `after`, repeated to the room's end.
         std::string room = word.substr(0, end);
         while (room.size() < detail::QuickIntegerRoom) room += after;
-        std::vector<std::uint8_t> readable(detail::QuickIntegerRoom);
-        std::copy_n(room.begin(), readable.size(), readable.begin());
+        std::vector<std::uint8_t> readable(detail::QuickIntegerBehind + detail::QuickIntegerRoom, '7');
+        const std::uint8_t* const start = readable.data() + detail::QuickIntegerBehind;
+        std::copy_n(room.begin(), detail::QuickIntegerRoom, readable.begin() + detail::QuickIntegerBehind);
         for (const Range& range : ranges) {
-          const detail::QuickInteger model = models::quickInteger(readable.data(), range.min, range.max);
-          const detail::QuickInteger found = detail::quickInteger(readable.data(), range.min, range.max);
-          const std::string where = fake::hex(room.substr(0, readable.size())) + " in [" +
+          const detail::QuickInteger model = models::quickInteger(start, range.min, range.max);
+          const detail::QuickInteger found = detail::quickInteger(start, range.min, range.max);
+          const std::string where = fake::hex(room.substr(0, detail::QuickIntegerRoom)) + " in [" +
                                     std::to_string(range.min) + ", " + std::to_string(range.max) + "]";
           ASSERT_EQ(model.taken, found.taken) << where;
           ASSERT_EQ(model.length, found.length) << where;

@@ -8,7 +8,7 @@
 #include <cstddef>  // std::size_t
 #include <cstdint>  // the fixed-width integers
 
-#include "checklib/detail/quick_scan.h"
+#include "checklib/detail/quick_scan_select_x86.h"
 
 namespace checklib {
 
@@ -41,14 +41,17 @@ inline bool InputStream::seekEnd() {
   const std::uint8_t* const start = file_.buffered() - 1;
   std::size_t blanks = 0;
   if (detail::isBlankByte(current_)) blanks = detail::isBlankByte(start[1]) ? 2 : 1;
-  const detail::QuickInteger quick = detail::quickInteger(start + blanks, min, max);
-  // Consumed up to the blank after it, which becomes the look-ahead.
-  if (quick.taken && file_.consumeIfBuffered(blanks + quick.length)) [[likely]] {
-    current_ = quick.after;
+  const auto general = [this, min, max](unsigned length, std::uint8_t) {
+    return readIntInGeneral(min, max, length);
+  };
+  const auto taken = [this, min, max, blanks](std::int64_t value, unsigned length, std::uint8_t after) {
+    // Consumed up to the blank after it, which becomes the look-ahead.
+    if (!file_.consumeIfBuffered(blanks + length)) [[unlikely]] return readIntInGeneral(min, max, length);
+    current_ = after;
     lastWordEnd_ = file_.position();
-    return quick.value;
-  }
-  return readIntInGeneral(min, max, quick.length);
+    return value;
+  };
+  return detail::scanInteger(start + blanks, min, max, taken, general);
 }
 
 inline void InputStream::skipBytes(std::size_t n) {

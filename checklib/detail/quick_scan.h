@@ -94,8 +94,8 @@ inline constexpr std::uint64_t DigitZeros = eachByte('0');
   return eightDigitsValue(values << ((0U - (markBit & ~7U)) & 63U));
 }
 
-// The number that the first `n` of at most three digit values spell, 0 <= n
-// <= 3 (0 for none): the four lowest bytes moved to the top of the word
+// The number that the first `n` of at most four digit values spell, 0 <= n
+// <= 4 (0 for none): the four lowest bytes moved to the top of the word
 // with n digits last, and only the two narrow steps of eightDigitsValue on
 // them.
 [[gnu::always_inline]] inline std::uint64_t fewDigitsValue(std::uint64_t values, unsigned n) {
@@ -107,11 +107,10 @@ inline constexpr std::uint64_t DigitZeros = eachByte('0');
 inline constexpr std::uint64_t PowersOf10[9] = {1,      10,      100,      1000,     10000,
                                                 100000, 1000000, 10000000, 100000000};
 
-// The bytes quickInteger reads from its start: a sign, three words and the
-// byte after them; and before it: none. A buffer it scans keeps at least
-// these readable, data or not.
-inline constexpr std::size_t QuickIntegerRoom = 25;
-inline constexpr std::size_t QuickIntegerBehind = 0;
+// The bytes quickIntegerInWords reads from its start: a sign, three words
+// and the byte after them; and before it: none.
+inline constexpr std::size_t WordsRoom = 25;
+inline constexpr std::size_t WordsBehind = 0;
 
 struct QuickInteger {
   bool taken;          // false: not taken, for the general path
@@ -132,7 +131,7 @@ struct QuickInteger {
 // Of a number whose first eight bytes are digits: how many digits it has,
 // up to 19, and their value; a count of 0 if it is too long for an int64.
 struct LongDigits {
-  unsigned count;
+  std::size_t count;  // as wide as an address, so that no index widens it
   std::uint64_t magnitude;
 };
 
@@ -165,52 +164,88 @@ struct LongDigits {
   return {16 + last, magnitude};
 }
 
-// An integer as readInt takes it, from `p` (no blank), where
-// QuickIntegerRoom bytes from `p` and QuickIntegerBehind before it can be
-// read: `-?[0-9]+` without leading zeros or "-0", within int64 and [min,
-// max], followed by a blank. Anything else (a malformed word, a value out of
-// range, an empty range) is not taken, for the caller's general path to
-// report; a well-formed value out of the range comes with its length, so
-// that the general path knows it for one without parsing it again.
+// The scans hand what they found to one of two functions of the caller,
+// whose results they return, so that no path of them joins another and
+// none of them builds a flag for the caller to test again:
+//   taken(value, length, after)  an integer in [min, max], `length` bytes,
+//                                followed by the blank `after`;
+//   left(length, after)          anything else: a well-formed value out of
+//                                the range with its length and the blank
+//                                after it, or a word that is no integer (or
+//                                not followed by a blank) with 0 and 0.
 //
-// A checker's loop runs through here twice a line, so it is short: a word
-// for up to 7 digits, `Long` for more, and the checks as branches that
-// well-formed data always passes.
-template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
-[[gnu::always_inline]] inline QuickInteger quickIntegerWith(const std::uint8_t* p, std::int64_t min,
-                                                            std::int64_t max) {
-  constexpr QuickInteger NotTaken{false, 0, 0, 0};
+// What they make of the `count` digits at `digits` (0: none, or too many)
+// of value `magnitude`, after a sign if `negative`.
+template <typename Taken, typename Left>
+[[gnu::always_inline]] inline auto decideInteger(const std::uint8_t* digits, bool negative, std::size_t count,
+                                                 std::uint64_t magnitude, bool zeroFirst, std::int64_t min,
+                                                 std::int64_t max, Taken taken, Left left) {
+  const auto length = static_cast<unsigned>(count + std::size_t{negative});
+  // No digit (or too many); a leading zero, "-0" among them; no blank after
+  // the word.
+  if (count == 0) [[unlikely]] return left(0U, std::uint8_t{0});
+  if (zeroFirst) [[unlikely]] {
+    if (length != 1) return left(0U, std::uint8_t{0});
+  }
+  const std::uint8_t after = digits[count];
+  if (!isBlankByte(after)) [[unlikely]] return left(0U, std::uint8_t{0});
+  // Negated without a branch: all ones XORed, then one added.
+  const std::uint64_t sign = 0 - std::uint64_t{negative};
+  const auto value = static_cast<std::int64_t>((magnitude ^ sign) + std::uint64_t{negative});
+  if (value < min || value > max) [[unlikely]] return left(length, after);
+  return taken(value, length, after);
+}
+
+// The same as a record, for the tests that compare the scans.
+inline constexpr auto TakenRecord = [](std::int64_t value, unsigned length, std::uint8_t after) {
+  return QuickInteger{true, after, length, value};
+};
+inline constexpr auto LeftRecord = [](unsigned length, std::uint8_t after) {
+  return QuickInteger{false, after, length, 0};
+};
+
+// An integer as readInt takes it, from `p` (no blank), where WordsRoom
+// bytes from `p` and WordsBehind before it can be read: `-?[0-9]+` without
+// leading zeros or "-0", within int64 and [min, max], followed by a blank.
+// Anything else (a malformed word, a value out of range, an empty range) is
+// left, for the caller's general path to report; a well-formed value out
+// of the range comes with its length, so that the general path knows it for
+// one without parsing it again. scanInteger (quick_scan_select_x86.h) is
+// this scan with the digits read as the machine reads them fastest.
+//
+// In words: a checker's loop runs through here twice a line, so it is
+// short: a word for up to 7 digits, `Long` for more, and the checks as
+// branches that well-formed data always passes.
+template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool), typename Taken, typename Left>
+[[gnu::always_inline]] inline auto scanIntegerWith(const std::uint8_t* p, std::int64_t min, std::int64_t max,
+                                                   Taken taken, Left left) {
   const bool negative = p[0] == '-';
   const std::uint8_t* const digits = p + unsigned{negative};
   const std::uint64_t d0 = firstDigitWord(p, negative) ^ DigitZeros;
   const std::uint64_t bad0 = nonDigits(d0);
-  unsigned count = 0;
+  std::size_t count = 0;
   std::uint64_t magnitude = 0;
   if (bad0 != 0) [[likely]] {
     const auto markBit = static_cast<unsigned>(std::countr_zero(bad0));
     count = markBit / 8;
     magnitude = digitsBeforeMark(d0, markBit);  // a count of 0 is no number
   } else {
-    const LongDigits taken = Long(digits, d0, negative);
-    count = taken.count;
-    magnitude = taken.magnitude;
+    const LongDigits found = Long(digits, d0, negative);
+    count = found.count;
+    magnitude = found.magnitude;
   }
-  const unsigned length = count + unsigned{negative};
-  // No digit (or too many); a leading zero, "-0" among them; no blank after
-  // the word.
-  if (count == 0) return NotTaken;
-  if (static_cast<std::uint8_t>(d0) == 0 && length != 1) return NotTaken;
-  const std::uint8_t after = digits[count];
-  if (!isBlankByte(after)) return NotTaken;
-  // Negated without a branch: all ones XORed, then one added.
-  const std::uint64_t sign = 0 - std::uint64_t{negative};
-  const auto value = static_cast<std::int64_t>((magnitude ^ sign) + std::uint64_t{negative});
-  if (value < min || value > max) return {false, after, length, 0};
-  return {true, after, length, value};
+  return decideInteger(digits, negative, count, magnitude, static_cast<std::uint8_t>(d0) == 0, min, max, taken,
+                       left);
 }
 
-[[gnu::always_inline]] inline QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min,
-                                                        std::int64_t max) {
+template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
+[[gnu::always_inline]] inline QuickInteger quickIntegerWith(const std::uint8_t* p, std::int64_t min,
+                                                            std::int64_t max) {
+  return scanIntegerWith<Long>(p, min, max, TakenRecord, LeftRecord);
+}
+
+[[gnu::always_inline]] inline QuickInteger quickIntegerInWords(const std::uint8_t* p, std::int64_t min,
+                                                               std::int64_t max) {
   return quickIntegerWith<longDigitsInWords>(p, min, max);
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>  // the fixed-width integers
 
-#include "checklib/detail/quick_scan.h"
+#include "checklib/detail/quick_scan_select_x86.h"
 
 namespace checklib {
 
@@ -19,12 +19,12 @@ namespace checklib {
   // path, which reports what is wrong.
   static_assert(reading::ByteSource::ReadBehind >= detail::QuickIntegerBehind &&
                 reading::ByteSource::ReadAhead >= detail::QuickIntegerRoom);
-  const detail::QuickInteger quick = detail::quickInteger(source_.buffered(), min, max);
-  if (quick.taken) [[likely]] {
-    source_.consume(quick.length);
-    return quick.value;
-  }
-  return readIntInGeneral(min, max);
+  const auto general = [this, min, max](unsigned, std::uint8_t) { return readIntInGeneral(min, max); };
+  const auto taken = [this](std::int64_t value, unsigned length, std::uint8_t) {
+    source_.consume(length);
+    return value;
+  };
+  return detail::scanInteger(source_.buffered(), min, max, taken, general);
 }
 
 inline void Validator::readSpace() {

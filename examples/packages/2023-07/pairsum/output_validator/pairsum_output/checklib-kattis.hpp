@@ -992,6 +992,17 @@ inline bool realsAgree(double expected, double found, double absolute, double re
 #include <cstddef>  // std::size_t
 #include <cstdint>  // the fixed-width integers
 
+// ---- checklib/detail/quick_scan_select_x86.h
+// quickInteger, the integer scan of readInt, as this machine runs it
+// fastest: in 16-byte blocks where SSE2 is (on every x86-64 machine, so the
+// choice is made here, at compile time, and costs the scan nothing), in
+// words of eight bytes elsewhere. Both take exactly what the other takes.
+#ifndef CHECKLIB_DETAIL_QUICK_SCAN_SELECT_X86_H_
+#define CHECKLIB_DETAIL_QUICK_SCAN_SELECT_X86_H_
+
+#include <cstddef>  // std::size_t
+#include <cstdint>  // the fixed-width integers
+
 // ---- checklib/detail/quick_scan.h
 // The byte tests and the integer scan that the streams' inline calls use:
 // they run for every word a checker reads, so they are compiled into the
@@ -1089,8 +1100,8 @@ inline constexpr std::uint64_t DigitZeros = eachByte('0');
   return eightDigitsValue(values << ((0U - (markBit & ~7U)) & 63U));
 }
 
-// The number that the first `n` of at most three digit values spell, 0 <= n
-// <= 3 (0 for none): the four lowest bytes moved to the top of the word
+// The number that the first `n` of at most four digit values spell, 0 <= n
+// <= 4 (0 for none): the four lowest bytes moved to the top of the word
 // with n digits last, and only the two narrow steps of eightDigitsValue on
 // them.
 [[gnu::always_inline]] inline std::uint64_t fewDigitsValue(std::uint64_t values, unsigned n) {
@@ -1102,11 +1113,10 @@ inline constexpr std::uint64_t DigitZeros = eachByte('0');
 inline constexpr std::uint64_t PowersOf10[9] = {1,      10,      100,      1000,     10000,
                                                 100000, 1000000, 10000000, 100000000};
 
-// The bytes quickInteger reads from its start: a sign, three words and the
-// byte after them; and before it: none. A buffer it scans keeps at least
-// these readable, data or not.
-inline constexpr std::size_t QuickIntegerRoom = 25;
-inline constexpr std::size_t QuickIntegerBehind = 0;
+// The bytes quickIntegerInWords reads from its start: a sign, three words
+// and the byte after them; and before it: none.
+inline constexpr std::size_t WordsRoom = 25;
+inline constexpr std::size_t WordsBehind = 0;
 
 struct QuickInteger {
   bool taken;          // false: not taken, for the general path
@@ -1127,7 +1137,7 @@ struct QuickInteger {
 // Of a number whose first eight bytes are digits: how many digits it has,
 // up to 19, and their value; a count of 0 if it is too long for an int64.
 struct LongDigits {
-  unsigned count;
+  std::size_t count;  // as wide as an address, so that no index widens it
   std::uint64_t magnitude;
 };
 
@@ -1160,58 +1170,234 @@ struct LongDigits {
   return {16 + last, magnitude};
 }
 
-// An integer as readInt takes it, from `p` (no blank), where
-// QuickIntegerRoom bytes from `p` and QuickIntegerBehind before it can be
-// read: `-?[0-9]+` without leading zeros or "-0", within int64 and [min,
-// max], followed by a blank. Anything else (a malformed word, a value out of
-// range, an empty range) is not taken, for the caller's general path to
-// report; a well-formed value out of the range comes with its length, so
-// that the general path knows it for one without parsing it again.
+// The scans hand what they found to one of two functions of the caller,
+// whose results they return, so that no path of them joins another and
+// none of them builds a flag for the caller to test again:
+//   taken(value, length, after)  an integer in [min, max], `length` bytes,
+//                                followed by the blank `after`;
+//   left(length, after)          anything else: a well-formed value out of
+//                                the range with its length and the blank
+//                                after it, or a word that is no integer (or
+//                                not followed by a blank) with 0 and 0.
 //
-// A checker's loop runs through here twice a line, so it is short: a word
-// for up to 7 digits, `Long` for more, and the checks as branches that
-// well-formed data always passes.
-template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
-[[gnu::always_inline]] inline QuickInteger quickIntegerWith(const std::uint8_t* p, std::int64_t min,
-                                                            std::int64_t max) {
-  constexpr QuickInteger NotTaken{false, 0, 0, 0};
+// What they make of the `count` digits at `digits` (0: none, or too many)
+// of value `magnitude`, after a sign if `negative`.
+template <typename Taken, typename Left>
+[[gnu::always_inline]] inline auto decideInteger(const std::uint8_t* digits, bool negative, std::size_t count,
+                                                 std::uint64_t magnitude, bool zeroFirst, std::int64_t min,
+                                                 std::int64_t max, Taken taken, Left left) {
+  const auto length = static_cast<unsigned>(count + std::size_t{negative});
+  // No digit (or too many); a leading zero, "-0" among them; no blank after
+  // the word.
+  if (count == 0) [[unlikely]] return left(0U, std::uint8_t{0});
+  if (zeroFirst) [[unlikely]] {
+    if (length != 1) return left(0U, std::uint8_t{0});
+  }
+  const std::uint8_t after = digits[count];
+  if (!isBlankByte(after)) [[unlikely]] return left(0U, std::uint8_t{0});
+  // Negated without a branch: all ones XORed, then one added.
+  const std::uint64_t sign = 0 - std::uint64_t{negative};
+  const auto value = static_cast<std::int64_t>((magnitude ^ sign) + std::uint64_t{negative});
+  if (value < min || value > max) [[unlikely]] return left(length, after);
+  return taken(value, length, after);
+}
+
+// The same as a record, for the tests that compare the scans.
+inline constexpr auto TakenRecord = [](std::int64_t value, unsigned length, std::uint8_t after) {
+  return QuickInteger{true, after, length, value};
+};
+inline constexpr auto LeftRecord = [](unsigned length, std::uint8_t after) {
+  return QuickInteger{false, after, length, 0};
+};
+
+// An integer as readInt takes it, from `p` (no blank), where WordsRoom
+// bytes from `p` and WordsBehind before it can be read: `-?[0-9]+` without
+// leading zeros or "-0", within int64 and [min, max], followed by a blank.
+// Anything else (a malformed word, a value out of range, an empty range) is
+// left, for the caller's general path to report; a well-formed value out
+// of the range comes with its length, so that the general path knows it for
+// one without parsing it again. scanInteger (quick_scan_select_x86.h) is
+// this scan with the digits read as the machine reads them fastest.
+//
+// In words: a checker's loop runs through here twice a line, so it is
+// short: a word for up to 7 digits, `Long` for more, and the checks as
+// branches that well-formed data always passes.
+template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool), typename Taken, typename Left>
+[[gnu::always_inline]] inline auto scanIntegerWith(const std::uint8_t* p, std::int64_t min, std::int64_t max,
+                                                   Taken taken, Left left) {
   const bool negative = p[0] == '-';
   const std::uint8_t* const digits = p + unsigned{negative};
   const std::uint64_t d0 = firstDigitWord(p, negative) ^ DigitZeros;
   const std::uint64_t bad0 = nonDigits(d0);
-  unsigned count = 0;
+  std::size_t count = 0;
   std::uint64_t magnitude = 0;
   if (bad0 != 0) [[likely]] {
     const auto markBit = static_cast<unsigned>(std::countr_zero(bad0));
     count = markBit / 8;
     magnitude = digitsBeforeMark(d0, markBit);  // a count of 0 is no number
   } else {
-    const LongDigits taken = Long(digits, d0, negative);
-    count = taken.count;
-    magnitude = taken.magnitude;
+    const LongDigits found = Long(digits, d0, negative);
+    count = found.count;
+    magnitude = found.magnitude;
   }
-  const unsigned length = count + unsigned{negative};
-  // No digit (or too many); a leading zero, "-0" among them; no blank after
-  // the word.
-  if (count == 0) return NotTaken;
-  if (static_cast<std::uint8_t>(d0) == 0 && length != 1) return NotTaken;
-  const std::uint8_t after = digits[count];
-  if (!isBlankByte(after)) return NotTaken;
-  // Negated without a branch: all ones XORed, then one added.
-  const std::uint64_t sign = 0 - std::uint64_t{negative};
-  const auto value = static_cast<std::int64_t>((magnitude ^ sign) + std::uint64_t{negative});
-  if (value < min || value > max) return {false, after, length, 0};
-  return {true, after, length, value};
+  return decideInteger(digits, negative, count, magnitude, static_cast<std::uint8_t>(d0) == 0, min, max, taken,
+                       left);
 }
 
-[[gnu::always_inline]] inline QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min,
-                                                        std::int64_t max) {
+template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
+[[gnu::always_inline]] inline QuickInteger quickIntegerWith(const std::uint8_t* p, std::int64_t min,
+                                                            std::int64_t max) {
+  return scanIntegerWith<Long>(p, min, max, TakenRecord, LeftRecord);
+}
+
+[[gnu::always_inline]] inline QuickInteger quickIntegerInWords(const std::uint8_t* p, std::int64_t min,
+                                                               std::int64_t max) {
   return quickIntegerWith<longDigitsInWords>(p, min, max);
 }
 
 }  // namespace checklib::detail
 
 #endif  // CHECKLIB_DETAIL_QUICK_SCAN_H_
+
+#if defined(__x86_64__) || defined(_M_X64)
+// ---- checklib/detail/quick_scan_sse2.h
+// The digits of an integer in 16-byte blocks, with SSE2, which every x86-64
+// machine has: one block classified at once gives the length of up to 16
+// digits, and the digits are converted in the block, without a step per
+// byte. quick_scan_select_x86.h includes it on x86-64 only.
+#ifndef CHECKLIB_DETAIL_QUICK_SCAN_SSE2_H_
+#define CHECKLIB_DETAIL_QUICK_SCAN_SSE2_H_
+
+#include <emmintrin.h>  // SSE2
+
+#include <array>    // the table of masks
+#include <bit>      // std::countr_zero
+#include <cstddef>  // std::size_t
+#include <cstdint>  // the fixed-width integers
+
+
+namespace checklib::detail {
+
+[[gnu::always_inline]] inline __m128i loadBlock(const std::uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The number that 16 digit values (each below 10) spell, the first byte the
+// most significant digit: the steps of eightDigitsValue on all 16 at once.
+// A 16-bit lane times 10 * 2^8 + 1 holds its pair's value in its high
+// byte; pairs are joined into fours and fours into eights by
+// multiply-adds of neighbouring lanes (fours below 10^4 fit the 16-bit
+// lanes the pack makes), and the two eights in a register.
+[[gnu::always_inline]] inline std::uint64_t sixteenDigitsValue(__m128i values) {
+  __m128i pairStep = _mm_set1_epi16(10 * 256 + 1);
+#if defined(__GNUC__)
+  // Hidden from GCC, which would make the one multiplication four shifts
+  // and additions.
+  asm("" : "+x"(pairStep));
+#endif
+  const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, pairStep), 8);
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32((1 << 16) | 10000));
+  const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+  return (both & 0xFFFFFFFFU) * PowersOf10[8] + (both >> 32);
+}
+
+// From byte `n` on, 0 <= n <= 16: sixteen bytes of which the first 16 - n
+// are zero and the other n all ones.
+inline constexpr std::array<std::uint8_t, 32> LastBytesMasks = [] {
+  std::array<std::uint8_t, 32> masks{};
+  for (std::size_t i = 16; i < masks.size(); ++i) masks[i] = 0xFF;
+  return masks;
+}();
+
+// The bytes that scanIntegerInBlocks reads from its start: a block and a
+// word; and before it: the block that ends at the last byte of a word of
+// up to 15 bytes.
+inline constexpr std::size_t BlocksRoom = 24;
+inline constexpr std::size_t BlocksBehind = 15;
+
+// scanIntegerWith in 16-byte blocks (quick_scan.h says what it takes and
+// what it hands to `taken` and `left`). The sign is classified as a digit
+// where it leads the word, so that the word's length comes from one mask,
+// without the sign's offset, and the conversion reads the sign as a zero.
+template <typename Taken, typename Left>
+[[gnu::always_inline]] inline auto scanIntegerInBlocks(const std::uint8_t* p, std::int64_t min, std::int64_t max,
+                                                       Taken taken, Left left) {
+  const bool negative = p[0] == '-';
+  const __m128i zeros = _mm_set1_epi8('0');
+  const __m128i block = loadBlock(p);
+  // A byte less '0' that is above 9 (any byte but a digit) reaches 128
+  // when 118 is added with saturation, and a digit stays below; the sign's
+  // mark, the first one, is then cleared.
+  const auto others = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_adds_epu8(_mm_sub_epi8(block, zeros), _mm_set1_epi8(118))));
+  std::size_t length = static_cast<unsigned>(std::countr_zero((others ^ unsigned{negative}) | (1U << 16)));
+  std::uint64_t magnitude = 0;
+  if (length - 1 < 15) [[likely]] {
+    // The block that ends at the word's last byte, the bytes before the
+    // word cleared, the sign made a zero by the saturating subtraction: the
+    // value, without a shift by the length.
+    const __m128i last = _mm_subs_epu8(loadBlock(p + length - 16), zeros);
+    magnitude = sixteenDigitsValue(_mm_and_si128(last, loadBlock(LastBytesMasks.data() + length)));
+  } else {
+    if (length == 0) [[unlikely]] return left(0U, std::uint8_t{0});
+    // 16 bytes of digits and up to four more (three without a sign): 19
+    // digits fit in 64 bits but may pass int64; 20 never fit.
+    const std::uint64_t tail = loadWord(p + 16) ^ DigitZeros;
+    const unsigned more = leadingDigits(tail);
+    if (more > 3 + unsigned{negative}) return left(0U, std::uint8_t{0});
+    magnitude = sixteenDigitsValue(_mm_subs_epu8(block, zeros)) * PowersOf10[more] + fewDigitsValue(tail, more);
+    if (passesInt64(magnitude, negative)) return left(0U, std::uint8_t{0});
+    length = 16 + more;
+  }
+  // A sign alone; a leading zero, "-0" among them; no blank after the word.
+  if (length == std::size_t{negative}) [[unlikely]] return left(0U, std::uint8_t{0});
+  if (p[negative] == '0') [[unlikely]] {
+    if (length != 1) return left(0U, std::uint8_t{0});
+  }
+  const std::uint8_t after = p[length];
+  if (!isBlankByte(after)) [[unlikely]] return left(0U, std::uint8_t{0});
+  const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+  if (value < min || value > max) [[unlikely]] return left(static_cast<unsigned>(length), after);
+  return taken(value, static_cast<unsigned>(length), after);
+}
+
+}  // namespace checklib::detail
+
+#endif  // CHECKLIB_DETAIL_QUICK_SCAN_SSE2_H_
+
+namespace checklib::detail {
+// The bytes quickInteger reads from its start, and before it. A buffer it
+// scans keeps at least these readable, data or not.
+inline constexpr std::size_t QuickIntegerRoom = BlocksRoom;
+inline constexpr std::size_t QuickIntegerBehind = BlocksBehind;
+template <typename Taken, typename Left>
+[[gnu::always_inline]] inline auto scanInteger(const std::uint8_t* p, std::int64_t min, std::int64_t max, Taken taken,
+                                               Left left) {
+  return scanIntegerInBlocks(p, min, max, taken, left);
+}
+}  // namespace checklib::detail
+#else
+namespace checklib::detail {
+inline constexpr std::size_t QuickIntegerRoom = WordsRoom;
+inline constexpr std::size_t QuickIntegerBehind = WordsBehind;
+template <typename Taken, typename Left>
+[[gnu::always_inline]] inline auto scanInteger(const std::uint8_t* p, std::int64_t min, std::int64_t max, Taken taken,
+                                               Left left) {
+  return scanIntegerWith<longDigitsInWords>(p, min, max, taken, left);
+}
+}  // namespace checklib::detail
+#endif
+
+namespace checklib::detail {
+// The scan's findings as a record, for the tests that compare it with its
+// model.
+[[gnu::always_inline]] inline QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min, std::int64_t max) {
+  return scanInteger(p, min, max, TakenRecord, LeftRecord);
+}
+}  // namespace checklib::detail
+
+#endif  // CHECKLIB_DETAIL_QUICK_SCAN_SELECT_X86_H_
 
 namespace checklib {
 
@@ -1244,14 +1430,17 @@ inline bool InputStream::seekEnd() {
   const std::uint8_t* const start = file_.buffered() - 1;
   std::size_t blanks = 0;
   if (detail::isBlankByte(current_)) blanks = detail::isBlankByte(start[1]) ? 2 : 1;
-  const detail::QuickInteger quick = detail::quickInteger(start + blanks, min, max);
-  // Consumed up to the blank after it, which becomes the look-ahead.
-  if (quick.taken && file_.consumeIfBuffered(blanks + quick.length)) [[likely]] {
-    current_ = quick.after;
+  const auto general = [this, min, max](unsigned length, std::uint8_t) {
+    return readIntInGeneral(min, max, length);
+  };
+  const auto taken = [this, min, max, blanks](std::int64_t value, unsigned length, std::uint8_t after) {
+    // Consumed up to the blank after it, which becomes the look-ahead.
+    if (!file_.consumeIfBuffered(blanks + length)) [[unlikely]] return readIntInGeneral(min, max, length);
+    current_ = after;
     lastWordEnd_ = file_.position();
-    return quick.value;
-  }
-  return readIntInGeneral(min, max, quick.length);
+    return value;
+  };
+  return detail::scanInteger(start + blanks, min, max, taken, general);
 }
 
 inline void InputStream::skipBytes(std::size_t n) {
@@ -1958,12 +2147,12 @@ namespace checklib {
   // path, which reports what is wrong.
   static_assert(reading::ByteSource::ReadBehind >= detail::QuickIntegerBehind &&
                 reading::ByteSource::ReadAhead >= detail::QuickIntegerRoom);
-  const detail::QuickInteger quick = detail::quickInteger(source_.buffered(), min, max);
-  if (quick.taken) [[likely]] {
-    source_.consume(quick.length);
-    return quick.value;
-  }
-  return readIntInGeneral(min, max);
+  const auto general = [this, min, max](unsigned, std::uint8_t) { return readIntInGeneral(min, max); };
+  const auto taken = [this](std::int64_t value, unsigned length, std::uint8_t) {
+    source_.consume(length);
+    return value;
+  };
+  return detail::scanInteger(source_.buffered(), min, max, taken, general);
 }
 
 inline void Validator::readSpace() {
