@@ -336,6 +336,9 @@ class InputStream {
   // it found none. Not its value, nor the scan's struct: the quick path
   // would then work them out for every number, used or not.
   std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength);
+  // readInt's quick scan from the look-ahead's place, `blanks` (0 to 2)
+  // bytes on.
+  [[gnu::always_inline]] inline std::int64_t readIntAfterBlanks(std::size_t blanks, std::int64_t min, std::int64_t max);
   // The failures of an integer read, `word` its word: its range message,
   // named by intName_ and intElement_; and the message of a word that is no
   // integer, with its reason.

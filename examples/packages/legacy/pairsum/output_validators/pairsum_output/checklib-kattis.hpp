@@ -600,6 +600,9 @@ class InputStream {
   // it found none. Not its value, nor the scan's struct: the quick path
   // would then work them out for every number, used or not.
   std::int64_t readIntInGeneral(std::int64_t min, std::int64_t max, unsigned quickLength);
+  // readInt's quick scan from the look-ahead's place, `blanks` (0 to 2)
+  // bytes on.
+  [[gnu::always_inline]] inline std::int64_t readIntAfterBlanks(std::size_t blanks, std::int64_t min, std::int64_t max);
   // The failures of an integer read, `word` its word: its range message,
   // named by intName_ and intElement_; and the message of a word that is no
   // integer, with its reason.
@@ -1427,9 +1430,16 @@ inline bool InputStream::seekEnd() {
   // on, and QuickIntegerBehind before that.
   static_assert(reading::ByteSource::ReadBehind >= 1 + detail::QuickIntegerBehind);
   static_assert(reading::ByteSource::ReadAhead >= 1 + detail::QuickIntegerRoom);
-  const std::uint8_t* const start = file_.buffered() - 1;
-  std::size_t blanks = 0;
-  if (detail::isBlankByte(current_)) blanks = detail::isBlankByte(start[1]) ? 2 : 1;
+  // The blanks are skipped by branches, each count of them a scan of its
+  // own, so that the scan's loads wait for no test of a blank: its start is
+  // known as soon as the buffer's place is.
+  if (!detail::isBlankByte(current_)) return readIntAfterBlanks(0, min, max);
+  if (!detail::isBlankByte(file_.buffered()[0])) [[likely]] return readIntAfterBlanks(1, min, max);
+  return readIntAfterBlanks(2, min, max);
+}
+
+[[gnu::always_inline]] inline std::int64_t InputStream::readIntAfterBlanks(std::size_t blanks, std::int64_t min,
+                                                                           std::int64_t max) {
   const auto general = [this, min, max](unsigned length, std::uint8_t) {
     return readIntInGeneral(min, max, length);
   };
@@ -1440,7 +1450,7 @@ inline bool InputStream::seekEnd() {
     lastWordEnd_ = file_.position();
     return value;
   };
-  return detail::scanInteger(start + blanks, min, max, taken, general);
+  return detail::scanInteger(file_.buffered() - 1 + blanks, min, max, taken, general);
 }
 
 inline void InputStream::skipBytes(std::size_t n) {
