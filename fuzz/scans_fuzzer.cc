@@ -79,7 +79,11 @@ void checkInteger(std::string_view data) {
   std::copy(word.begin(), word.end(), room.begin() + Behind);
   if (word.size() < checklib::detail::QuickIntegerRoom) room[Behind + word.size()] = 0;
   const std::uint8_t* const start = room.data() + Behind;
-  const checklib::detail::QuickInteger model = models::quickInteger(start, range.min, range.max);
+  // The model, the scan in words, gets the bytes it may read: the same,
+  // then padding.
+  std::vector<std::uint8_t> modelRoom(start, start + checklib::detail::QuickIntegerRoom);
+  modelRoom.resize(checklib::detail::WordsRoom, '7');
+  const checklib::detail::QuickInteger model = models::quickInteger(modelRoom.data(), range.min, range.max);
   const checklib::detail::QuickInteger found = checklib::detail::quickInteger(start, range.min, range.max);
   if (model.taken != found.taken || model.length != found.length || model.after != found.after ||
       model.value != found.value)

@@ -274,7 +274,8 @@ TEST(QuickIntegerTest, TakesExactlyWhatTheRuleReads) {
     // What lies before the word is read, never used.
     std::string behind(detail::QuickIntegerBehind, '\0');
     for (char& c : behind) c = alphabet[next() % alphabet.size()];
-    std::string bytes(detail::QuickIntegerRoom, '\0');
+    // The room of the scan that reads the most.
+    std::string bytes(std::max(detail::QuickIntegerRoom, detail::WordsRoom), '\0');
     const int shape = static_cast<int>(next() % 3);
     std::size_t at = 0;
     if (shape != 0) {  // a number as a checker writes it, or one just past a limit
@@ -360,13 +361,16 @@ TEST(QuickIntegerTest, TakesWhatItsModelTakes) {
       for (std::size_t end = 0; end <= detail::QuickIntegerRoom; ++end) {
         // The word cut at `end` bytes (the rest of the room as if the data
         // ended there), then `after`, repeated to the room's end.
+        // Each scan gets the bytes it may read, the model those of the scan
+        // in words.
         std::string room = word.substr(0, end);
-        while (room.size() < detail::QuickIntegerRoom) room += after;
+        while (room.size() < std::max(detail::QuickIntegerRoom, detail::WordsRoom)) room += after;
         std::vector<std::uint8_t> readable(detail::QuickIntegerBehind + detail::QuickIntegerRoom, '7');
         const std::uint8_t* const start = readable.data() + detail::QuickIntegerBehind;
         std::copy_n(room.begin(), detail::QuickIntegerRoom, readable.begin() + detail::QuickIntegerBehind);
+        const std::vector<std::uint8_t> modelReadable(room.begin(), room.begin() + detail::WordsRoom);
         for (const Range& range : ranges) {
-          const detail::QuickInteger model = models::quickInteger(start, range.min, range.max);
+          const detail::QuickInteger model = models::quickInteger(modelReadable.data(), range.min, range.max);
           const detail::QuickInteger found = detail::quickInteger(start, range.min, range.max);
           const std::string where = fake::hex(room.substr(0, detail::QuickIntegerRoom)) + " in [" +
                                     std::to_string(range.min) + ", " + std::to_string(range.max) + "]";

@@ -18,7 +18,7 @@ checklib::tokens::ScannedReal scanReal(std::string_view word, const checklib::to
 
 // detail::quickInteger as it was first written in words of eight digits:
 // three words for the longest numbers, each converted whole. It reads
-// detail::QuickIntegerRoom bytes from `p` and none before it.
+// detail::WordsRoom bytes from `p` and none before it.
 checklib::detail::QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min, std::int64_t max);
 
 }  // namespace models
