@@ -120,6 +120,10 @@ enum class Letters : int { Exact = 0, AnyCase = 1 };
 // look-ahead, or a word or a number at a time. The role decides how a failure
 // is reported: the contestant's output gets the verdict passed, the test
 // input and the jury answer always Fail with the file name added.
+namespace detail {
+class BulkReading;
+}  // namespace detail
+
 class InputStream {
  public:
   // The longest word readWord() returns; a longer one is a presentation
@@ -268,6 +272,7 @@ class InputStream {
 
  private:
   friend class StreamInternals;
+  friend class detail::BulkReading;
 
   // Binds the stream as open() does; `shownName` must outlive the stream.
   void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
