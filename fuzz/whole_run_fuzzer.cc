@@ -8,7 +8,8 @@
 // the same traces: exit code, console, files written, standard output. On
 // top of that every run must end through finish, never misuse the platform,
 // and pass the protocol's checks (the files it reads kept as they were among
-// them).
+// them). Where a 0x1A ends the data, a third run on the files cut at their
+// first 0x1A must show the same console.
 //
 // Input layout (missing bytes read as zero):
 //   0      bits 0-3 the argument count, by the protocol's table; bit 4 the
@@ -33,6 +34,7 @@
 
 #include "checker/yes_no.h"
 #include "checklib/checklib.h"
+#include "checklib/verdict/run_settings_internal.h"
 #include "fuzz/fuzz_platform.h"
 #include "fuzz/whole_run.h"
 #include "tests/support/fake_platform.h"
@@ -231,5 +233,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (byBytes.rendered != byChunks.rendered) violated("chunking changed the console");
   if (byBytes.standardOutput != byChunks.standardOutput) violated("chunking changed the standard output");
+  // A read fault's offset may lie beyond the cut, where the cut files have
+  // no bytes to fail on.
+  const bool readFault = s.fault == whole_run::Fault::ReadInput || s.fault == whole_run::Fault::ReadOutput ||
+                         s.fault == whole_run::Fault::ReadAnswer;
+  if (checklib::runSettings.dataEnd == checklib::reading::DataEnd::AtMarker && !readFault) {
+    whole_run::Scenario cut = s;
+    for (std::string& file : cut.files) file = file.substr(0, file.find('\x1A'));
+    const whole_run::Trace byCut = whole_run::runOnce(cut, s.chunkSize);
+    // The console only: the command line may name a file the run reads as
+    // one it writes.
+    if (byCut.rendered != byChunks.rendered) {
+      violated("the data went on past a 0x1A", byCut.rendered + "\n----\n" + byChunks.rendered);
+    }
+  }
   return 0;
 }
