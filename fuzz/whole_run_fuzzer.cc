@@ -34,7 +34,6 @@
 
 #include "checker/yes_no.h"
 #include "checklib/checklib.h"
-#include "checklib/verdict/run_settings_internal.h"
 #include "fuzz/fuzz_platform.h"
 #include "fuzz/whole_run.h"
 #include "tests/support/fake_platform.h"
@@ -237,9 +236,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // no bytes to fail on.
   const bool readFault = s.fault == whole_run::Fault::ReadInput || s.fault == whole_run::Fault::ReadOutput ||
                          s.fault == whole_run::Fault::ReadAnswer;
-  if (checklib::runSettings.dataEnd == checklib::reading::DataEnd::AtMarker && !readFault) {
+  if (whole_run::markerEndsData() && !readFault) {
     whole_run::Scenario cut = s;
-    for (std::string& file : cut.files) file = file.substr(0, file.find('\x1A'));
+    for (std::string& file : cut.files) {
+      if (const std::size_t marker = file.find('\x1A'); marker != std::string::npos) file.resize(marker);
+    }
     const whole_run::Trace byCut = whole_run::runOnce(cut, s.chunkSize);
     // The console only: the command line may name a file the run reads as
     // one it writes.

@@ -306,9 +306,8 @@ void BulkReading::readMoreIfShort(InputStream& stream) {
 
 void BulkReading::take(InputStream& stream, BulkTaken taken) {
   if (stream.unloaded_) return;
-  const std::span<const std::uint8_t> bytes = stream.window();
-  CHECKLIB_ASSERT(taken.bytes <= bytes.size());
-  CHECKLIB_ASSERT(!stream.file_.markerEndsData() || std::memchr(bytes.data(), 0x1A, taken.bytes) == nullptr);
+  CHECKLIB_ASSERT(taken.bytes <= stream.window().size());
+  CHECKLIB_ASSERT(!stream.file_.markerEndsData() || std::memchr(stream.window().data(), 0x1A, taken.bytes) == nullptr);
   // The look-ahead is at position() - 1; the byte after the taken ones
   // becomes the next look-ahead, once the rest is searched.
   stream.file_.searchFrom(stream.file_.position() - 1 + taken.bytes);

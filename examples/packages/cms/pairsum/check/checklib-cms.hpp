@@ -1018,6 +1018,7 @@ inline bool realsAgree(double expected, double found, double absolute, double re
 
 #include <cstddef>  // std::size_t
 #include <cstdint>  // the fixed-width integers
+#include <span>     // the windows of a bulk scan
 
 // ---- checklib/detail/quick_scan.h
 // The byte tests and the integer scan that the streams' inline calls use:
@@ -1322,18 +1323,24 @@ class BulkReading {
   static constexpr std::size_t RefillBelow = 4096;
 
   // `scan(first, second)` returns what it takes of each window, a
-  // std::pair of BulkTaken; false if it took nothing from `first`.
+  // std::pair of BulkTaken; false if it took nothing from `first`. Each
+  // window is given without its last byte, so that what is taken never
+  // empties a buffer: the next chunk is then read here, unsearched, and not
+  // by a refill of the reads in between.
   template <typename Scan>
   static bool scanTwo(InputStream& first, InputStream& second, Scan scan) {
     readMoreIfShort(first);
     readMoreIfShort(second);
-    const auto taken = scan(first.window(), second.window());
+    const auto taken = scan(allButLast(first.window()), allButLast(second.window()));
     take(first, taken.first);
     take(second, taken.second);
     return taken.first.bytes != 0;
   }
 
  private:
+  static std::span<const std::uint8_t> allButLast(std::span<const std::uint8_t> window) {
+    return window.empty() ? window : window.first(window.size() - 1);
+  }
   static void readMoreIfShort(InputStream& stream);
   // Takes what the scan took, searching the rest; the stream is then read
   // as any other.
@@ -5308,9 +5315,8 @@ void BulkReading::readMoreIfShort(InputStream& stream) {
 
 void BulkReading::take(InputStream& stream, BulkTaken taken) {
   if (stream.unloaded_) return;
-  const std::span<const std::uint8_t> bytes = stream.window();
-  CHECKLIB_ASSERT(taken.bytes <= bytes.size());
-  CHECKLIB_ASSERT(!stream.file_.markerEndsData() || std::memchr(bytes.data(), 0x1A, taken.bytes) == nullptr);
+  CHECKLIB_ASSERT(taken.bytes <= stream.window().size());
+  CHECKLIB_ASSERT(!stream.file_.markerEndsData() || std::memchr(stream.window().data(), 0x1A, taken.bytes) == nullptr);
   // The look-ahead is at position() - 1; the byte after the taken ones
   // becomes the next look-ahead, once the rest is searched.
   stream.file_.searchFrom(stream.file_.position() - 1 + taken.bytes);
