@@ -402,14 +402,14 @@ constexpr bool endsLine(std::uint8_t byte, std::uint8_t next) {
 // taken as equal (as upperCase() folds them for the run's encoding).
 enum class Letters : int { Exact = 0, AnyCase = 1 };
 
-// One of the three text files, read a byte at a time with one byte of
-// look-ahead, or a word or a number at a time. The role decides how a failure
-// is reported: the contestant's output gets the verdict passed, the test
-// input and the jury answer always Fail with the file name added.
 namespace detail {
 class BulkReading;
 }  // namespace detail
 
+// One of the three text files, read a byte at a time with one byte of
+// look-ahead, or a word or a number at a time. The role decides how a failure
+// is reported: the contestant's output gets the verdict passed, the test
+// input and the jury answer always Fail with the file name added.
 class InputStream {
  public:
   // The longest word readWord() returns; a longer one is a presentation
