@@ -1,6 +1,8 @@
 // The bulk scans with AVX2, for x86-64 processors that have it (the
 // dispatch in answer_scan_x86.cc asks): the byte kinds 32 bytes an
-// instruction, and identical clean lines checked a block at a time. The
+// instruction, and identical clean lines checked a block at a time (with
+// the POPCNT instruction, which every processor with AVX2 has and the
+// dispatch checks too). The
 // entry points are built for AVX2 and everything they call is inlined into
 // them, so that no other code of the program needs the instruction set.
 #include <immintrin.h>
@@ -19,35 +21,61 @@ namespace {
 // O -> CR or LF, CR -> LF. The seven bytes have distinct low nibbles, so one
 // table lookup on the low nibble names a byte's class, and another the classes
 // that may follow it. Class bits: Y 1, E 2, S 4, N 8, O 16, CR 32, LF 64.
-// Returns how many leading bytes, in whole 32-byte blocks, are clean and
-// equal, and how many LFs they hold.
-__attribute__((target("avx2"))) inline CleanPrefix cleanBlocksAvx2(const std::uint8_t* a, const std::uint8_t* b,
-                                                            std::size_t n) {
-  const __m256i identity = _mm256_setr_epi8(  // the byte each low nibble stands for; -1 where none
-      -1, -1, -1, 'S', -1, 'E', -1, -1, -1, 'Y', '\n', -1, -1, '\r', 'N', 'O', -1, -1, -1, 'S', -1, 'E', -1, -1,
-      -1, 'Y', '\n', -1, -1, '\r', 'N', 'O');
-  const __m256i classOf = _mm256_setr_epi8(0, 0, 0, 4, 0, 2, 0, 0, 0, 1, 64, 0, 0, 32, 8, 16, 0, 0, 0, 4, 0, 2,
-                                           0, 0, 0, 1, 64, 0, 0, 32, 8, 16);
-  const __m256i mayFollow = _mm256_setr_epi8(0, 0, 0, 96, 0, 4, 0, 0, 0, 2, 9, 0, 0, 64, 16, 96, 0, 0, 0, 96, 0,
-                                             4, 0, 0, 0, 2, 9, 0, 0, 64, 16, 96);
-  const __m256i lowNibble = _mm256_set1_epi8(0x0F);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i lf = _mm256_set1_epi8('\n');
+struct CleanTables {
+  __m256i identity, classOf, mayFollow, lowNibble, zero, lf;
+};
+
+__attribute__((target("avx2"))) inline CleanTables cleanTables() {
+  return {
+      // The byte each low nibble stands for; -1 where none.
+      _mm256_setr_epi8(-1, -1, -1, 'S', -1, 'E', -1, -1, -1, 'Y', '\n', -1, -1, '\r', 'N', 'O', -1, -1, -1, 'S',
+                       -1, 'E', -1, -1, -1, 'Y', '\n', -1, -1, '\r', 'N', 'O'),
+      _mm256_setr_epi8(0, 0, 0, 4, 0, 2, 0, 0, 0, 1, 64, 0, 0, 32, 8, 16, 0, 0, 0, 4, 0, 2, 0, 0, 0, 1, 64, 0, 0,
+                       32, 8, 16),
+      _mm256_setr_epi8(0, 0, 0, 96, 0, 4, 0, 0, 0, 2, 9, 0, 0, 64, 16, 96, 0, 0, 0, 96, 0, 4, 0, 0, 0, 2, 9, 0, 0,
+                       64, 16, 96),
+      _mm256_set1_epi8(0x0F), _mm256_setzero_si256(), _mm256_set1_epi8('\n')};
+}
+
+// Of the 32 bytes at `a`: bit k set where byte k is clean, may precede byte
+// k + 1 and equals byte k of `b`.
+__attribute__((target("avx2"))) inline std::uint32_t cleanAndEqual(const CleanTables& t, const std::uint8_t* a,
+                                                                    const std::uint8_t* b) {
+  const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+  const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 1));
+  const __m256i nibbles = _mm256_and_si256(va, t.lowNibble);
+  const __m256i known = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(t.identity, nibbles), va);
+  const __m256i follows = _mm256_and_si256(_mm256_shuffle_epi8(t.mayFollow, nibbles),
+                                           _mm256_shuffle_epi8(t.classOf, _mm256_and_si256(next, t.lowNibble)));
+  const __m256i good =
+      _mm256_andnot_si256(_mm256_cmpeq_epi8(follows, t.zero), _mm256_and_si256(known, _mm256_cmpeq_epi8(va, vb)));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(good));
+}
+
+// The LFs among the 32 bytes at `a`, counted by the processor's own
+// instruction, which every processor with AVX2 has.
+__attribute__((target("avx2,popcnt"))) inline std::size_t lineFeedsIn(const CleanTables& t, const std::uint8_t* a) {
+  const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+  return static_cast<std::size_t>(
+      __builtin_popcount(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(va, t.lf)))));
+}
+
+// How many leading bytes, in whole 32-byte blocks, are clean and equal, and
+// how many LFs they hold: two blocks a round while both are, then one.
+__attribute__((target("avx2,popcnt"))) inline CleanPrefix cleanBlocksAvx2(const std::uint8_t* a,
+                                                                          const std::uint8_t* b, std::size_t n) {
+  const CleanTables t = cleanTables();
+  constexpr std::uint32_t All = 0xFFFFFFFFu;
   std::size_t i = 0;
   std::size_t lineFeeds = 0;
   // Byte i + 32, the successor of the block's last byte, must be readable too.
-  while (i + 33 <= n) {
-    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 1));
-    const __m256i nibbles = _mm256_and_si256(va, lowNibble);
-    const __m256i known = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(identity, nibbles), va);
-    const __m256i follows = _mm256_and_si256(_mm256_shuffle_epi8(mayFollow, nibbles),
-                                             _mm256_shuffle_epi8(classOf, _mm256_and_si256(next, lowNibble)));
-    const __m256i good = _mm256_andnot_si256(_mm256_cmpeq_epi8(follows, zero),
-                                             _mm256_and_si256(known, _mm256_cmpeq_epi8(va, vb)));
-    if (static_cast<std::uint32_t>(_mm256_movemask_epi8(good)) != 0xFFFFFFFFu) break;
-    lineFeeds += bitCount(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(va, lf))));
+  while (i + 65 <= n && (cleanAndEqual(t, a + i, b + i) & cleanAndEqual(t, a + i + 32, b + i + 32)) == All) {
+    lineFeeds += lineFeedsIn(t, a + i) + lineFeedsIn(t, a + i + 32);
+    i += 64;
+  }
+  while (i + 33 <= n && cleanAndEqual(t, a + i, b + i) == All) {
+    lineFeeds += lineFeedsIn(t, a + i);
     i += 32;
   }
   return {i, lineFeeds};
@@ -98,7 +126,7 @@ __attribute__((target("avx2"))) inline ByteKinds byteKindsAvx2(const std::uint8_
 struct Avx2 {
   static constexpr bool HasCleanBlocks = true;
   __attribute__((target("avx2"))) static ByteKinds byteKinds(const std::uint8_t* p) { return byteKindsAvx2(p); }
-  __attribute__((target("avx2"))) static CleanPrefix cleanBlocks(const std::uint8_t* a, const std::uint8_t* b,
+  __attribute__((target("avx2,popcnt"))) static CleanPrefix cleanBlocks(const std::uint8_t* a, const std::uint8_t* b,
                                                                  std::size_t n) {
     return cleanBlocksAvx2(a, b, n);
   }
@@ -106,12 +134,12 @@ struct Avx2 {
 
 }  // namespace
 
-__attribute__((target("avx2"), flatten)) bool takeRunsAvx2(Bytes jury, Bytes contestant, bool wrongFound,
+__attribute__((target("avx2,popcnt"), flatten)) bool takeRunsAvx2(Bytes jury, Bytes contestant, bool wrongFound,
                                                            Position& at) {
   return takeRunsWith<Avx2>(jury, contestant, wrongFound, at);
 }
 
-__attribute__((target("avx2"), flatten)) std::size_t cleanPrefixAvx2(Bytes jury, Bytes contestant) {
+__attribute__((target("avx2,popcnt"), flatten)) std::size_t cleanPrefixAvx2(Bytes jury, Bytes contestant) {
   return cleanPrefixWith<Avx2>(jury, contestant).bytes;
 }
 

@@ -1,6 +1,6 @@
-// Which path the bulk scans take on x86-64: AVX2 where the processor and
-// the system have it, asked once; the portable one otherwise, or when a
-// test says so.
+// Which path the bulk scans take on x86-64: AVX2 (with POPCNT) where the
+// processor and the system have it, asked once; the portable one otherwise,
+// or when a test says so.
 #include <cpuid.h>
 
 #include <cstddef>
@@ -19,7 +19,7 @@ bool vectorsAllowed = true;
 bool detectAvx2() {
   unsigned eax, ebx, ecx, edx;
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
-  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0 || (ecx & bit_POPCNT) == 0) return false;
   unsigned xcrLow, xcrHigh;
   __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
   if ((xcrLow & 6) != 6) return false;  // the system saves the vector registers

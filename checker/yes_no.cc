@@ -1,5 +1,7 @@
 #include "checker/yes_no.h"
 
+#include <utility>
+
 #include "checker/answer_scan.h"
 #include "checklib/checklib.h"
 
@@ -19,13 +21,16 @@ bool isAnswer(const Text255& line) { return line.view() == "YES" || line.view() 
 // Consumes, straight from the buffers, the line pairs whose outcome changes
 // nothing: equal answers, or well-formed ones once a mismatch is known. The
 // byte-by-byte loop takes the first pair that cannot be decided so. True if
-// anything was consumed.
+// anything was consumed. The scan takes no byte outside its grammar, so it
+// may be given bytes not yet searched for the end marker.
 bool skipAgreeingLines(bool wrongFound) {
-  const Agreed agreed = scanAgreeingLines(checklib::answerFile.window(), checklib::outputFile.window(), wrongFound);
-  if (agreed.juryBytes == 0) return false;
-  checklib::answerFile.skipBytes(agreed.juryBytes, agreed.juryLineEnds);
-  checklib::outputFile.skipBytes(agreed.contestantBytes, agreed.contestantLineEnds);
-  return true;
+  using checklib::detail::BulkTaken;
+  return checklib::detail::BulkReading::scanTwo(
+      checklib::answerFile, checklib::outputFile, [wrongFound](Bytes jury, Bytes contestant) {
+        const Agreed agreed = scanAgreeingLines(jury, contestant, wrongFound);
+        return std::pair{BulkTaken{agreed.juryBytes, agreed.juryLineEnds},
+                         BulkTaken{agreed.contestantBytes, agreed.contestantLineEnds}};
+      });
 }
 
 // A pair the scan cannot decide (a tab, a long line) is mostly followed by

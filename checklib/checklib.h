@@ -116,6 +116,10 @@ constexpr bool endsLine(std::uint8_t byte, std::uint8_t next) {
 // taken as equal (as upperCase() folds them for the run's encoding).
 enum class Letters : int { Exact = 0, AnyCase = 1 };
 
+namespace detail {
+class BulkReading;
+}  // namespace detail
+
 // One of the three text files, read a byte at a time with one byte of
 // look-ahead, or a word or a number at a time. The role decides how a failure
 // is reported: the contestant's output gets the verdict passed, the test
@@ -268,6 +272,7 @@ class InputStream {
 
  private:
   friend class StreamInternals;
+  friend class detail::BulkReading;
 
   // Binds the stream as open() does; `shownName` must outlive the stream.
   void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName);

@@ -66,6 +66,8 @@ void setCommandLine(fake::FakePlatform& files, const Scenario& s);
 void injectWriteFault(fake::FakePlatform& files, const Scenario& s);
 // Checks what the protocol wrote; calls fuzz::violated on a fault.
 void checkRun(const Run& run);
+// Whether a 0x1A byte ends the data of the files the protocol reads.
+bool markerEndsData();
 
 // Offered by the mechanism to the protocols.
 

@@ -144,6 +144,8 @@ void injectWriteFault(fake::FakePlatform& files, const Scenario& s) {
   }
 }
 
+bool markerEndsData() { return true; }
+
 void checkRun(const Run& run) {
   const Scenario& s = run.scenario;
   const int code = run.exitCode;

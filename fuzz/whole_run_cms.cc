@@ -48,6 +48,8 @@ void setCommandLine(fake::FakePlatform& files, const Scenario& s) { files.setArg
 // The outcome is all the protocol writes that can fail.
 void injectWriteFault(fake::FakePlatform& files, const Scenario&) { files.failStandardOutput(); }
 
+bool markerEndsData() { return false; }
+
 void checkRun(const Run& run) {
   const Scenario& s = run.scenario;
   const int code = run.exitCode;

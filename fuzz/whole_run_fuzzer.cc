@@ -8,7 +8,8 @@
 // the same traces: exit code, console, files written, standard output. On
 // top of that every run must end through finish, never misuse the platform,
 // and pass the protocol's checks (the files it reads kept as they were among
-// them).
+// them). Where a 0x1A ends the data, a third run on the files cut at their
+// first 0x1A must show the same console.
 //
 // Input layout (missing bytes read as zero):
 //   0      bits 0-3 the argument count, by the protocol's table; bit 4 the
@@ -231,5 +232,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (byBytes.rendered != byChunks.rendered) violated("chunking changed the console");
   if (byBytes.standardOutput != byChunks.standardOutput) violated("chunking changed the standard output");
+  // A read fault's offset may lie beyond the cut, where the cut files have
+  // no bytes to fail on.
+  const bool readFault = s.fault == whole_run::Fault::ReadInput || s.fault == whole_run::Fault::ReadOutput ||
+                         s.fault == whole_run::Fault::ReadAnswer;
+  if (whole_run::markerEndsData() && !readFault) {
+    whole_run::Scenario cut = s;
+    for (std::string& file : cut.files) {
+      if (const std::size_t marker = file.find('\x1A'); marker != std::string::npos) file.resize(marker);
+    }
+    const whole_run::Trace byCut = whole_run::runOnce(cut, s.chunkSize);
+    // The console only: the command line may name a file the run reads as
+    // one it writes.
+    if (byCut.rendered != byChunks.rendered) {
+      violated("the data went on past a 0x1A", byCut.rendered + "\n----\n" + byChunks.rendered);
+    }
+  }
   return 0;
 }

@@ -76,6 +76,8 @@ void injectWriteFault(fake::FakePlatform& files, const Scenario& s) {
   }
 }
 
+bool markerEndsData() { return false; }
+
 void checkRun(const Run& run) {
   const Scenario& s = run.scenario;
   const int code = run.exitCode;

@@ -179,6 +179,47 @@ TEST(FastPathTest, ScansResumeAfterLinesTheyCannotDecide) {
   }
 }
 
+// A 0x1A ends the data wherever it lies, also in bytes the bulk scans read
+// before anything searched them for it: each file with a marker, followed by
+// more answers, must be judged as the file cut there. Around the buffer's
+// edges, where the scans read on into a new chunk, and at random places, in
+// lines the scans take whole and in messy ones.
+TEST(FastPathTest, DataEndsAtTheMarkerWhereverItLies) {
+  std::mt19937 random(77);
+  std::string clean, messy;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string word = random() % 2 == 0 ? "YES" : "NO";
+    clean += word + "\n";
+    messy += i % 7 == 0 ? " " + word + " \r\n" : word + "\n";
+  }
+  constexpr std::size_t Edge = checklib::reading::ByteSource::BufferSize;
+  std::vector<std::size_t> places = {0, 1, 2, 3, 4};
+  for (const std::size_t edge : {Edge, 2 * Edge - 4000, 2 * Edge}) {
+    for (std::size_t near = edge - 140; near < edge + 6; near += 3) places.push_back(near);
+  }
+  for (int i = 0; i < 24; ++i) places.push_back(random() % clean.size());
+  for (const std::string* lines : {&clean, &messy}) {
+    for (const std::size_t place : places) {
+      for (const bool inAnswer : {false, true}) {
+        const std::string cut = lines->substr(0, place);
+        const std::string marked = cut + "\x1A" + lines->substr(place);
+        const fake::Outcome expected =
+            inAnswer ? runChecker(cut, *lines, 65536, true) : runChecker(*lines, cut, 65536, true);
+        for (const std::size_t chunk : {4096u, 65536u}) {
+          const fake::Outcome outcome =
+              inAnswer ? runChecker(marked, *lines, chunk, true) : runChecker(*lines, marked, chunk, true);
+          const std::string label = std::string(lines == &clean ? "clean" : "messy") + ", marker at " +
+                                    std::to_string(place) + (inAnswer ? " in the answer" : " in the output") +
+                                    ", chunk " + std::to_string(chunk);
+          EXPECT_EQ(expected.exitCode, outcome.exitCode) << label;
+          EXPECT_EQ(expected.console, outcome.console) << label;
+          EXPECT_EQ(expected.file("res"), outcome.file("res")) << label;
+        }
+      }
+    }
+  }
+}
+
 // The verdicts themselves, so that a scan that broke both paths alike would
 // still be caught.
 TEST(FastPathTest, BigOutputsGetTheirVerdicts) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>  // std::size_t
 #include <cstdint>  // the fixed-width integers
+#include <span>     // the windows of a bulk scan
 
 #include "checklib/detail/quick_scan_select_x86.h"
 
@@ -79,6 +80,54 @@ inline void InputStream::skipBytes(std::size_t n, std::uint64_t lineEnds) {
   file_.consume(n - 1);
   advance();
 }
+
+namespace detail {
+
+// What a bulk scan takes from the start of a window: bytes, and the line
+// ends among them as skipBytes(n, lineEnds) takes them.
+struct BulkTaken {
+  std::size_t bytes = 0;
+  std::uint64_t lineEnds = 0;
+};
+
+// For the bundled checker's bulk scans, which classify every byte they take
+// and take no 0x1A: two streams' windows, each with one more chunk read
+// after it where it held fewer than RefillBelow bytes. Those chunks are
+// not searched for the end marker beforehand: the scan's own test of each
+// byte does that for what it takes, and the rest is searched after it. A
+// window the scan decides nothing in is thus scanned across a buffer edge,
+// and a file's bytes are passed once. Not for setters: window() and
+// skipBytes() are their calls, which see data only.
+class BulkReading {
+ public:
+  static constexpr std::size_t RefillBelow = 4096;
+
+  // `scan(first, second)` returns what it takes of each window, a
+  // std::pair of BulkTaken; false if it took nothing from `first`. Each
+  // window is given without its last byte, so that what is taken never
+  // empties a buffer: the next chunk is then read here, unsearched, and not
+  // by a refill of the reads in between.
+  template <typename Scan>
+  static bool scanTwo(InputStream& first, InputStream& second, Scan scan) {
+    readMoreIfShort(first);
+    readMoreIfShort(second);
+    const auto taken = scan(allButLast(first.window()), allButLast(second.window()));
+    take(first, taken.first);
+    take(second, taken.second);
+    return taken.first.bytes != 0;
+  }
+
+ private:
+  static std::span<const std::uint8_t> allButLast(std::span<const std::uint8_t> window) {
+    return window.empty() ? window : window.first(window.size() - 1);
+  }
+  static void readMoreIfShort(InputStream& stream);
+  // Takes what the scan took, searching the rest; the stream is then read
+  // as any other.
+  static void take(InputStream& stream, BulkTaken taken);
+};
+
+}  // namespace detail
 
 }  // namespace checklib
 

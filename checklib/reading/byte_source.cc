@@ -48,7 +48,7 @@ OpenStatus ByteSource::bind(OpenStatus status, std::intptr_t handle, DataEnd dat
 }
 
 void ByteSource::clear() {
-  next_ = end_ = 0;
+  next_ = end_ = searchedTo_ = 0;
   buffer_[ReadBehind] = Sentinel;
 }
 
@@ -79,13 +79,51 @@ bool ByteSource::refill() {
     dataEnded_ = true;
     return false;
   }
+  endAtMarkerFrom(0);
+  return end_ != 0;
+}
+
+void ByteSource::endAtMarkerFrom(std::size_t position) {
   // A 0x1A byte ends the data; nothing at or after it is ever delivered.
-  if (const void* marker = markerEndsData_ ? std::memchr(data.data(), 0x1A, got) : nullptr) {
-    end_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(marker) - data.data());
+  const std::uint8_t* const data = buffer_.data() + ReadBehind;
+  if (const void* marker = markerEndsData_ ? std::memchr(data + position, 0x1A, end_ - position) : nullptr) {
+    end_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(marker) - data);
     dataEnded_ = true;
   }
+  searchedTo_ = end_;
   buffer_[ReadBehind + end_] = Sentinel;
-  return end_ != 0;
+}
+
+bool ByteSource::readMoreUnsearched(std::size_t keepAtMost) {
+  // The byte before buffered() moves with the rest: it is a stream's
+  // look-ahead.
+  const std::size_t kept = end_ - next_ + 1;
+  if (dataEnded_ || !open_ || next_ == 0 || kept > keepAtMost + 1) return false;
+  std::uint8_t* const data = buffer_.data() + ReadBehind;
+  std::memmove(data, data + next_ - 1, kept);
+  base_ += next_ - 1;
+  next_ = 1;
+  end_ = searchedTo_ = kept;
+  const std::span<std::uint8_t> room(data + kept, BufferSize - kept);
+  std::size_t got = 0;
+  const platform::IoStatus status =
+      reader_ != nullptr ? reader_->readChunk(handle_, room, got) : platform::platform().readChunk(handle_, room, got);
+  if (status != platform::IoStatus::Ok) failed_ = dataEnded_ = true;
+  if (got > room.size()) got = room.size();  // a platform that overstates is not trusted
+  if (status != platform::IoStatus::Ok || got == 0) {
+    dataEnded_ = true;
+    buffer_[ReadBehind + end_] = Sentinel;
+    return false;
+  }
+  end_ += got;
+  if (!markerEndsData_) searchedTo_ = end_;
+  buffer_[ReadBehind + end_] = Sentinel;
+  return true;
+}
+
+void ByteSource::searchFrom(std::size_t position) {
+  if (searchedTo_ == end_) return;
+  endAtMarkerFrom(position > searchedTo_ ? position : searchedTo_);
 }
 
 }  // namespace checklib::reading

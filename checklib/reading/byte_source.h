@@ -111,9 +111,28 @@ class ByteSource {
   // Where buffered() is in the whole data, from 0 at the first byte read.
   std::uint64_t offset() const { return base_ + next_; }
 
+  // For a bulk scan that classifies every byte it passes and so finds a
+  // 0x1A itself: the buffered bytes and the byte before them are moved to
+  // the buffer's start and one more chunk is read after them, which is not
+  // searched for the marker. One read, as refill() makes; a pipe's reader,
+  // which may not wait for bytes it has not asked for, does not call it.
+  // False, with nothing moved, when more than `keepAtMost` bytes are
+  // buffered or the data has ended; false, the bytes moved, when nothing
+  // is read (the end of data or an error: failed() says which). After
+  // true, the caller takes bytes it has seen to be no 0x1A and calls
+  // searchFrom() before any other read. Positions change when the bytes
+  // move; offset() does not.
+  bool readMoreUnsearched(std::size_t keepAtMost);
+  // Searches the unsearched bytes from `position` on (those before it are
+  // the caller's, seen to be no 0x1A) and ends the data at the first 0x1A.
+  void searchFrom(std::size_t position);
+
  private:
   // Reads the next chunk; false at the end of data or on an error.
   bool refill();
+  // Ends the data at the first 0x1A from `position` on, where the marker
+  // ends data; everything is searched then.
+  void endAtMarkerFrom(std::size_t position);
   // Binds an opened handle, or sets the file up as empty.
   platform::OpenStatus bind(platform::OpenStatus status, std::intptr_t handle, DataEnd dataEnd);
   // Empties the buffer, the sentinel at its start.
@@ -125,6 +144,9 @@ class ByteSource {
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   std::uint64_t base_ = 0;  // the offset of the buffer's first byte
+  // Below end_ only between readMoreUnsearched() and searchFrom(): the
+  // bytes from here on may hold a 0x1A that ends the data.
+  std::size_t searchedTo_ = 0;
   bool dataEnded_ = false;  // the physical end or a 0x1A was met; never read again
   bool markerEndsData_ = true;
   bool failed_ = false;

@@ -7,6 +7,7 @@
 #include "checklib/reading/line_feeds.h"
 #include "checklib/verdict/finish_internal.h"
 #include "checklib/verdict/run_settings_internal.h"
+#include "platform/contract.h"
 #include "platform/platform.h"
 
 namespace checklib {
@@ -286,5 +287,33 @@ Text255 InputStream::readLine() {
   takeLineEnd();
   return text;
 }
+
+namespace detail {
+
+void BulkReading::readMoreIfShort(InputStream& stream) {
+  // A pipe's reader may not wait for bytes it was not asked for; an
+  // unloaded stream has no window to go on with.
+  if (stream.pipe_ || stream.unloaded_ || stream.window().size() >= RefillBelow) return;
+  // The move keeps the look-ahead and what follows it: what lies before is
+  // counted and the last word's line settled first.
+  if (stream.lastWordEnd_ != InputStream::NoWordEnd) stream.settleLastWord();
+  stream.countLineEnds(stream.file_.buffered() - 1);
+  stream.file_.readMoreUnsearched(RefillBelow);
+  // Moved or not, the count has reached the look-ahead; a read error is
+  // reported where the data read before it ends, as a refill's is.
+  stream.countedTo_ = stream.file_.buffered() - 1;
+}
+
+void BulkReading::take(InputStream& stream, BulkTaken taken) {
+  if (stream.unloaded_) return;
+  CHECKLIB_ASSERT(taken.bytes <= stream.window().size());
+  CHECKLIB_ASSERT(!stream.file_.markerEndsData() || std::memchr(stream.window().data(), 0x1A, taken.bytes) == nullptr);
+  // The look-ahead is at position() - 1; the byte after the taken ones
+  // becomes the next look-ahead, once the rest is searched.
+  stream.file_.searchFrom(stream.file_.position() - 1 + taken.bytes);
+  if (taken.bytes != 0) stream.skipBytes(taken.bytes, taken.lineEnds);
+}
+
+}  // namespace detail
 
 }  // namespace checklib

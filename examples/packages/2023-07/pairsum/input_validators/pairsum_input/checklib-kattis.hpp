@@ -151,9 +151,28 @@ class ByteSource {
   // Where buffered() is in the whole data, from 0 at the first byte read.
   std::uint64_t offset() const { return base_ + next_; }
 
+  // For a bulk scan that classifies every byte it passes and so finds a
+  // 0x1A itself: the buffered bytes and the byte before them are moved to
+  // the buffer's start and one more chunk is read after them, which is not
+  // searched for the marker. One read, as refill() makes; a pipe's reader,
+  // which may not wait for bytes it has not asked for, does not call it.
+  // False, with nothing moved, when more than `keepAtMost` bytes are
+  // buffered or the data has ended; false, the bytes moved, when nothing
+  // is read (the end of data or an error: failed() says which). After
+  // true, the caller takes bytes it has seen to be no 0x1A and calls
+  // searchFrom() before any other read. Positions change when the bytes
+  // move; offset() does not.
+  bool readMoreUnsearched(std::size_t keepAtMost);
+  // Searches the unsearched bytes from `position` on (those before it are
+  // the caller's, seen to be no 0x1A) and ends the data at the first 0x1A.
+  void searchFrom(std::size_t position);
+
  private:
   // Reads the next chunk; false at the end of data or on an error.
   bool refill();
+  // Ends the data at the first 0x1A from `position` on, where the marker
+  // ends data; everything is searched then.
+  void endAtMarkerFrom(std::size_t position);
   // Binds an opened handle, or sets the file up as empty.
   platform::OpenStatus bind(platform::OpenStatus status, std::intptr_t handle, DataEnd dataEnd);
   // Empties the buffer, the sentinel at its start.
@@ -165,6 +184,9 @@ class ByteSource {
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   std::uint64_t base_ = 0;  // the offset of the buffer's first byte
+  // Below end_ only between readMoreUnsearched() and searchFrom(): the
+  // bytes from here on may hold a 0x1A that ends the data.
+  std::size_t searchedTo_ = 0;
   bool dataEnded_ = false;  // the physical end or a 0x1A was met; never read again
   bool markerEndsData_ = true;
   bool failed_ = false;
@@ -380,6 +402,10 @@ constexpr bool endsLine(std::uint8_t byte, std::uint8_t next) {
 // taken as equal (as upperCase() folds them for the run's encoding).
 enum class Letters : int { Exact = 0, AnyCase = 1 };
 
+namespace detail {
+class BulkReading;
+}  // namespace detail
+
 // One of the three text files, read a byte at a time with one byte of
 // look-ahead, or a word or a number at a time. The role decides how a failure
 // is reported: the contestant's output gets the verdict passed, the test
@@ -532,6 +558,7 @@ class InputStream {
 
  private:
   friend class StreamInternals;
+  friend class detail::BulkReading;
 
   // Binds the stream as open() does; `shownName` must outlive the stream.
   void openNamed(std::string_view fileName, StreamRole streamRole, std::string_view shownName);
@@ -994,6 +1021,7 @@ inline bool realsAgree(double expected, double found, double absolute, double re
 
 #include <cstddef>  // std::size_t
 #include <cstdint>  // the fixed-width integers
+#include <span>     // the windows of a bulk scan
 
 // ---- checklib/detail/quick_scan_select_x86.h
 // quickInteger, the integer scan of readInt, as this machine runs it
@@ -1471,6 +1499,54 @@ inline void InputStream::skipBytes(std::size_t n, std::uint64_t lineEnds) {
   file_.consume(n - 1);
   advance();
 }
+
+namespace detail {
+
+// What a bulk scan takes from the start of a window: bytes, and the line
+// ends among them as skipBytes(n, lineEnds) takes them.
+struct BulkTaken {
+  std::size_t bytes = 0;
+  std::uint64_t lineEnds = 0;
+};
+
+// For the bundled checker's bulk scans, which classify every byte they take
+// and take no 0x1A: two streams' windows, each with one more chunk read
+// after it where it held fewer than RefillBelow bytes. Those chunks are
+// not searched for the end marker beforehand: the scan's own test of each
+// byte does that for what it takes, and the rest is searched after it. A
+// window the scan decides nothing in is thus scanned across a buffer edge,
+// and a file's bytes are passed once. Not for setters: window() and
+// skipBytes() are their calls, which see data only.
+class BulkReading {
+ public:
+  static constexpr std::size_t RefillBelow = 4096;
+
+  // `scan(first, second)` returns what it takes of each window, a
+  // std::pair of BulkTaken; false if it took nothing from `first`. Each
+  // window is given without its last byte, so that what is taken never
+  // empties a buffer: the next chunk is then read here, unsearched, and not
+  // by a refill of the reads in between.
+  template <typename Scan>
+  static bool scanTwo(InputStream& first, InputStream& second, Scan scan) {
+    readMoreIfShort(first);
+    readMoreIfShort(second);
+    const auto taken = scan(allButLast(first.window()), allButLast(second.window()));
+    take(first, taken.first);
+    take(second, taken.second);
+    return taken.first.bytes != 0;
+  }
+
+ private:
+  static std::span<const std::uint8_t> allButLast(std::span<const std::uint8_t> window) {
+    return window.empty() ? window : window.first(window.size() - 1);
+  }
+  static void readMoreIfShort(InputStream& stream);
+  // Takes what the scan took, searching the rest; the stream is then read
+  // as any other.
+  static void take(InputStream& stream, BulkTaken taken);
+};
+
+}  // namespace detail
 
 }  // namespace checklib
 
@@ -5101,7 +5177,7 @@ OpenStatus ByteSource::bind(OpenStatus status, std::intptr_t handle, DataEnd dat
 }
 
 void ByteSource::clear() {
-  next_ = end_ = 0;
+  next_ = end_ = searchedTo_ = 0;
   buffer_[ReadBehind] = Sentinel;
 }
 
@@ -5132,13 +5208,51 @@ bool ByteSource::refill() {
     dataEnded_ = true;
     return false;
   }
+  endAtMarkerFrom(0);
+  return end_ != 0;
+}
+
+void ByteSource::endAtMarkerFrom(std::size_t position) {
   // A 0x1A byte ends the data; nothing at or after it is ever delivered.
-  if (const void* marker = markerEndsData_ ? std::memchr(data.data(), 0x1A, got) : nullptr) {
-    end_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(marker) - data.data());
+  const std::uint8_t* const data = buffer_.data() + ReadBehind;
+  if (const void* marker = markerEndsData_ ? std::memchr(data + position, 0x1A, end_ - position) : nullptr) {
+    end_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(marker) - data);
     dataEnded_ = true;
   }
+  searchedTo_ = end_;
   buffer_[ReadBehind + end_] = Sentinel;
-  return end_ != 0;
+}
+
+bool ByteSource::readMoreUnsearched(std::size_t keepAtMost) {
+  // The byte before buffered() moves with the rest: it is a stream's
+  // look-ahead.
+  const std::size_t kept = end_ - next_ + 1;
+  if (dataEnded_ || !open_ || next_ == 0 || kept > keepAtMost + 1) return false;
+  std::uint8_t* const data = buffer_.data() + ReadBehind;
+  std::memmove(data, data + next_ - 1, kept);
+  base_ += next_ - 1;
+  next_ = 1;
+  end_ = searchedTo_ = kept;
+  const std::span<std::uint8_t> room(data + kept, BufferSize - kept);
+  std::size_t got = 0;
+  const platform::IoStatus status =
+      reader_ != nullptr ? reader_->readChunk(handle_, room, got) : platform::platform().readChunk(handle_, room, got);
+  if (status != platform::IoStatus::Ok) failed_ = dataEnded_ = true;
+  if (got > room.size()) got = room.size();  // a platform that overstates is not trusted
+  if (status != platform::IoStatus::Ok || got == 0) {
+    dataEnded_ = true;
+    buffer_[ReadBehind + end_] = Sentinel;
+    return false;
+  }
+  end_ += got;
+  if (!markerEndsData_) searchedTo_ = end_;
+  buffer_[ReadBehind + end_] = Sentinel;
+  return true;
+}
+
+void ByteSource::searchFrom(std::size_t position) {
+  if (searchedTo_ == end_) return;
+  endAtMarkerFrom(position > searchedTo_ ? position : searchedTo_);
 }
 
 }  // namespace checklib::reading
@@ -5371,6 +5485,38 @@ extern RunSettings runSettings;
 }  // namespace checklib
 
 #endif  // CHECKLIB_VERDICT_RUN_SETTINGS_INTERNAL_H_
+// ---- platform/contract.h
+// Checks of the contracts that the library's own callers must keep (room in
+// a buffer, a count within its bounds), where they are cheap to test: on in
+// Debug and sanitizer builds, where the build defines
+// CHECKLIB_CHECK_CONTRACTS, and compiled away in the others, so that no
+// shipped path pays for them. A broken contract is a bug of the library,
+// never of a file or a command line: it says where on standard error and
+// aborts. Internal: never installed, never included by a public header.
+#ifndef CHECKLIB_PLATFORM_CONTRACT_H_
+#define CHECKLIB_PLATFORM_CONTRACT_H_
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace checklib::platform {
+
+[[noreturn]] inline void contractBroken(const char* condition, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: contract broken: %s\n", file, line, condition);
+  std::abort();
+}
+
+}  // namespace checklib::platform
+
+#if defined(CHECKLIB_CHECK_CONTRACTS)
+#define CHECKLIB_ASSERT(condition) \
+  ((condition) ? static_cast<void>(0) : ::checklib::platform::contractBroken(#condition, __FILE__, __LINE__))
+#else
+// Not evaluated, but still compiled, so that a check cannot rot unseen.
+#define CHECKLIB_ASSERT(condition) static_cast<void>(sizeof(static_cast<bool>(condition)))
+#endif
+
+#endif  // CHECKLIB_PLATFORM_CONTRACT_H_
 
 namespace checklib {
 
@@ -5649,6 +5795,34 @@ Text255 InputStream::readLine() {
   takeLineEnd();
   return text;
 }
+
+namespace detail {
+
+void BulkReading::readMoreIfShort(InputStream& stream) {
+  // A pipe's reader may not wait for bytes it was not asked for; an
+  // unloaded stream has no window to go on with.
+  if (stream.pipe_ || stream.unloaded_ || stream.window().size() >= RefillBelow) return;
+  // The move keeps the look-ahead and what follows it: what lies before is
+  // counted and the last word's line settled first.
+  if (stream.lastWordEnd_ != InputStream::NoWordEnd) stream.settleLastWord();
+  stream.countLineEnds(stream.file_.buffered() - 1);
+  stream.file_.readMoreUnsearched(RefillBelow);
+  // Moved or not, the count has reached the look-ahead; a read error is
+  // reported where the data read before it ends, as a refill's is.
+  stream.countedTo_ = stream.file_.buffered() - 1;
+}
+
+void BulkReading::take(InputStream& stream, BulkTaken taken) {
+  if (stream.unloaded_) return;
+  CHECKLIB_ASSERT(taken.bytes <= stream.window().size());
+  CHECKLIB_ASSERT(!stream.file_.markerEndsData() || std::memchr(stream.window().data(), 0x1A, taken.bytes) == nullptr);
+  // The look-ahead is at position() - 1; the byte after the taken ones
+  // becomes the next look-ahead, once the rest is searched.
+  stream.file_.searchFrom(stream.file_.position() - 1 + taken.bytes);
+  if (taken.bytes != 0) stream.skipBytes(taken.bytes, taken.lineEnds);
+}
+
+}  // namespace detail
 
 }  // namespace checklib
 // ---- checklib/reading/read_real.cc
