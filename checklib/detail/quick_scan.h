@@ -1,10 +1,11 @@
 // The byte tests and the integer scan that the streams' inline calls use:
 // they run for every word a checker reads, so they are compiled into the
 // checker itself, where its constant ranges fold away. Plain C++ on any
-// machine: a checker's build, whatever its flags, gets the same code, and
-// what is written for one instruction set is compiled in the library.
-// Nothing here is part of the library's interface; a checker calls the
-// stream.
+// machine; quick_scan_sse2.h holds the same scan for SSE2, which is part of
+// x86-64, so that a checker's build, whatever its flags, gets the same code
+// on one kind of machine; what needs more of an instruction set than its
+// base is compiled in the library. Nothing here is part of the library's
+// interface; a checker calls the stream.
 #ifndef CHECKLIB_DETAIL_QUICK_SCAN_H_
 #define CHECKLIB_DETAIL_QUICK_SCAN_H_
 
@@ -174,8 +175,9 @@ struct LongDigits {
 //                                after it, or a word that is no integer (or
 //                                not followed by a blank) with 0 and 0.
 //
-// What they make of the `count` digits at `digits` (0: none, or too many)
-// of value `magnitude`, after a sign if `negative`.
+// decideInteger: what they make of the `count` digits at `digits` (0: none,
+// or too many) of value `magnitude`, after a sign if `negative`, the first
+// of them a zero if `zeroFirst`.
 template <typename Taken, typename Left>
 [[gnu::always_inline]] inline auto decideInteger(const std::uint8_t* digits, bool negative, std::size_t count,
                                                  std::uint64_t magnitude, bool zeroFirst, std::int64_t min,

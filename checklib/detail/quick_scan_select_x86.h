@@ -1,7 +1,8 @@
-// quickInteger, the integer scan of readInt, as this machine runs it
-// fastest: in 16-byte blocks where SSE2 is (on every x86-64 machine, so the
-// choice is made here, at compile time, and costs the scan nothing), in
-// words of eight bytes elsewhere. Both take exactly what the other takes.
+// scanInteger, the integer scan of both readers' readInt, as this machine
+// runs it fastest: in 16-byte blocks where SSE2 is (on every x86-64
+// machine, so the choice is made here, at compile time, and costs the scan
+// nothing), in words of eight bytes elsewhere. Each takes exactly what the
+// other takes, and hands it on as scanIntegerWith (quick_scan.h) does.
 #ifndef CHECKLIB_DETAIL_QUICK_SCAN_SELECT_X86_H_
 #define CHECKLIB_DETAIL_QUICK_SCAN_SELECT_X86_H_
 

@@ -1,7 +1,7 @@
-// The digits of an integer in 16-byte blocks, with SSE2, which every x86-64
-// machine has: one block classified at once gives the length of up to 16
-// digits, and the digits are converted in the block, without a step per
-// byte. quick_scan_select_x86.h includes it on x86-64 only.
+// The quick integer scan in 16-byte blocks, with SSE2, which every x86-64
+// machine has: one block classified at once gives the length of a word of
+// up to 16 bytes, and its digits are converted in the block, without a step
+// per byte. quick_scan_select_x86.h includes it on x86-64 only.
 #ifndef CHECKLIB_DETAIL_QUICK_SCAN_SSE2_H_
 #define CHECKLIB_DETAIL_QUICK_SCAN_SSE2_H_
 

@@ -1024,10 +1024,11 @@ inline bool realsAgree(double expected, double found, double absolute, double re
 #include <span>     // the windows of a bulk scan
 
 // ---- checklib/detail/quick_scan_select_x86.h
-// quickInteger, the integer scan of readInt, as this machine runs it
-// fastest: in 16-byte blocks where SSE2 is (on every x86-64 machine, so the
-// choice is made here, at compile time, and costs the scan nothing), in
-// words of eight bytes elsewhere. Both take exactly what the other takes.
+// scanInteger, the integer scan of both readers' readInt, as this machine
+// runs it fastest: in 16-byte blocks where SSE2 is (on every x86-64
+// machine, so the choice is made here, at compile time, and costs the scan
+// nothing), in words of eight bytes elsewhere. Each takes exactly what the
+// other takes, and hands it on as scanIntegerWith (quick_scan.h) does.
 #ifndef CHECKLIB_DETAIL_QUICK_SCAN_SELECT_X86_H_
 #define CHECKLIB_DETAIL_QUICK_SCAN_SELECT_X86_H_
 
@@ -1038,10 +1039,11 @@ inline bool realsAgree(double expected, double found, double absolute, double re
 // The byte tests and the integer scan that the streams' inline calls use:
 // they run for every word a checker reads, so they are compiled into the
 // checker itself, where its constant ranges fold away. Plain C++ on any
-// machine: a checker's build, whatever its flags, gets the same code, and
-// what is written for one instruction set is compiled in the library.
-// Nothing here is part of the library's interface; a checker calls the
-// stream.
+// machine; quick_scan_sse2.h holds the same scan for SSE2, which is part of
+// x86-64, so that a checker's build, whatever its flags, gets the same code
+// on one kind of machine; what needs more of an instruction set than its
+// base is compiled in the library. Nothing here is part of the library's
+// interface; a checker calls the stream.
 #ifndef CHECKLIB_DETAIL_QUICK_SCAN_H_
 #define CHECKLIB_DETAIL_QUICK_SCAN_H_
 
@@ -1211,8 +1213,9 @@ struct LongDigits {
 //                                after it, or a word that is no integer (or
 //                                not followed by a blank) with 0 and 0.
 //
-// What they make of the `count` digits at `digits` (0: none, or too many)
-// of value `magnitude`, after a sign if `negative`.
+// decideInteger: what they make of the `count` digits at `digits` (0: none,
+// or too many) of value `magnitude`, after a sign if `negative`, the first
+// of them a zero if `zeroFirst`.
 template <typename Taken, typename Left>
 [[gnu::always_inline]] inline auto decideInteger(const std::uint8_t* digits, bool negative, std::size_t count,
                                                  std::uint64_t magnitude, bool zeroFirst, std::int64_t min,
@@ -1292,10 +1295,10 @@ template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
 
 #if defined(__x86_64__) || defined(_M_X64)
 // ---- checklib/detail/quick_scan_sse2.h
-// The digits of an integer in 16-byte blocks, with SSE2, which every x86-64
-// machine has: one block classified at once gives the length of up to 16
-// digits, and the digits are converted in the block, without a step per
-// byte. quick_scan_select_x86.h includes it on x86-64 only.
+// The quick integer scan in 16-byte blocks, with SSE2, which every x86-64
+// machine has: one block classified at once gives the length of a word of
+// up to 16 bytes, and its digits are converted in the block, without a step
+// per byte. quick_scan_select_x86.h includes it on x86-64 only.
 #ifndef CHECKLIB_DETAIL_QUICK_SCAN_SSE2_H_
 #define CHECKLIB_DETAIL_QUICK_SCAN_SSE2_H_
 
