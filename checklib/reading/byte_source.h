@@ -86,6 +86,9 @@ class ByteSource {
   // makes it true and sets failed(), and it stays so.
   bool atEnd() { return next_ == end_ && !refill(); }
   bool failed() const { return failed_; }
+  // Whether no more is read: the physical end or a 0x1A has been met, or
+  // an error; what is buffered may still be unconsumed.
+  bool dataEnded() const { return dataEnded_; }
 
   // The next byte; only after atEnd() returned false.
   std::uint8_t takeByte() { return buffer_[ReadBehind + next_++]; }

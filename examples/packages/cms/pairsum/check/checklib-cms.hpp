@@ -126,6 +126,9 @@ class ByteSource {
   // makes it true and sets failed(), and it stays so.
   bool atEnd() { return next_ == end_ && !refill(); }
   bool failed() const { return failed_; }
+  // Whether no more is read: the physical end or a 0x1A has been met, or
+  // an error; what is buffered may still be unconsumed.
+  bool dataEnded() const { return dataEnded_; }
 
   // The next byte; only after atEnd() returned false.
   std::uint8_t takeByte() { return buffer_[ReadBehind + next_++]; }
@@ -1525,23 +1528,25 @@ class BulkReading {
   static constexpr std::size_t RefillBelow = 4096;
 
   // `scan(first, second)` returns what it takes of each window, a
-  // std::pair of BulkTaken; false if it took nothing from `first`. Each
-  // window is given without its last byte, so that what is taken never
-  // empties a buffer: the next chunk is then read here, unsearched, and not
-  // by a refill of the reads in between.
+  // std::pair of BulkTaken; false if it took nothing from `first`. Until
+  // the data has ended, each window is given without its last byte, so that
+  // what is taken never empties a buffer: the next chunk is then read here,
+  // unsearched, and not by a refill of the reads in between.
   template <typename Scan>
   static bool scanTwo(InputStream& first, InputStream& second, Scan scan) {
     readMoreIfShort(first);
     readMoreIfShort(second);
-    const auto taken = scan(allButLast(first.window()), allButLast(second.window()));
+    const auto taken = scan(shownWindow(first), shownWindow(second));
     take(first, taken.first);
     take(second, taken.second);
     return taken.first.bytes != 0;
   }
 
  private:
-  static std::span<const std::uint8_t> allButLast(std::span<const std::uint8_t> window) {
-    return window.empty() ? window : window.first(window.size() - 1);
+  static std::span<const std::uint8_t> shownWindow(const InputStream& stream) {
+    const std::span<const std::uint8_t> window = stream.window();
+    if (window.empty() || stream.file_.dataEnded()) return window;
+    return window.first(window.size() - 1);
   }
   static void readMoreIfShort(InputStream& stream);
   // Takes what the scan took, searching the rest; the stream is then read
