@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checklib/detail/quick_scan_select_x86.h"
+#include "checklib/detail/quick_scan.h"
 #include "checklib/reading/real_scan.h"
 #include "checklib/reading/tokens.h"
 #include "fuzz/fuzz_platform.h"

@@ -9,7 +9,7 @@
 #include <cstdint>  // the fixed-width integers
 #include <span>     // the windows of a bulk scan
 
-#include "checklib/detail/quick_scan_select_x86.h"
+#include "checklib/detail/quick_scan.h"
 
 namespace checklib {
 

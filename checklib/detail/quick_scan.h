@@ -1,11 +1,10 @@
 // The byte tests and the integer scan that the streams' inline calls use:
 // they run for every word a checker reads, so they are compiled into the
 // checker itself, where its constant ranges fold away. Plain C++ on any
-// machine; quick_scan_sse2.h holds the same scan for SSE2, which is part of
-// x86-64, so that a checker's build, whatever its flags, gets the same code
-// on one kind of machine; what needs more of an instruction set than its
-// base is compiled in the library. Nothing here is part of the library's
-// interface; a checker calls the stream.
+// machine: a checker's build, whatever its flags, gets the same code, and
+// what is written for one instruction set is compiled in the library.
+// Nothing here is part of the library's interface; a checker calls the
+// stream.
 #ifndef CHECKLIB_DETAIL_QUICK_SCAN_H_
 #define CHECKLIB_DETAIL_QUICK_SCAN_H_
 
@@ -212,8 +211,7 @@ inline constexpr auto LeftRecord = [](unsigned length, std::uint8_t after) {
 // Anything else (a malformed word, a value out of range, an empty range) is
 // left, for the caller's general path to report; a well-formed value out
 // of the range comes with its length, so that the general path knows it for
-// one without parsing it again. scanInteger (quick_scan_select_x86.h) is
-// this scan with the digits read as the machine reads them fastest.
+// one without parsing it again.
 //
 // In words: a checker's loop runs through here twice a line, so it is
 // short: a word for up to 7 digits, `Long` for more, and the checks as
@@ -249,6 +247,23 @@ template <LongDigits (*Long)(const std::uint8_t*, std::uint64_t, bool)>
 [[gnu::always_inline]] inline QuickInteger quickIntegerInWords(const std::uint8_t* p, std::int64_t min,
                                                                std::int64_t max) {
   return quickIntegerWith<longDigitsInWords>(p, min, max);
+}
+
+// The scan of both readers' readInt, and the bytes it reads from its start
+// and before it: a buffer it scans keeps at least these readable, data or
+// not.
+inline constexpr std::size_t QuickIntegerRoom = WordsRoom;
+inline constexpr std::size_t QuickIntegerBehind = WordsBehind;
+template <typename Taken, typename Left>
+[[gnu::always_inline]] inline auto scanInteger(const std::uint8_t* p, std::int64_t min, std::int64_t max, Taken taken,
+                                               Left left) {
+  return scanIntegerWith<longDigitsInWords>(p, min, max, taken, left);
+}
+
+// The scan's findings as a record, for the tests that compare it with its
+// model.
+[[gnu::always_inline]] inline QuickInteger quickInteger(const std::uint8_t* p, std::int64_t min, std::int64_t max) {
+  return scanInteger(p, min, max, TakenRecord, LeftRecord);
 }
 
 }  // namespace checklib::detail

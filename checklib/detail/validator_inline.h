@@ -7,7 +7,7 @@
 
 #include <cstdint>  // the fixed-width integers
 
-#include "checklib/detail/quick_scan_select_x86.h"
+#include "checklib/detail/quick_scan.h"
 
 namespace checklib {
 
