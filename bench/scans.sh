@@ -69,10 +69,10 @@ per_item() {
   while [[ $1 != -- ]]; do counted_args+=("$1"); shift; done
   shift
   one_args=("$@")
-  local a b
-  a=$(count_ir "${counted_args[@]}")
-  b=$(count_ir "${one_args[@]}")
-  awk -v l="$label" -v a="$a" -v b="$b" -v n="$items" 'BEGIN { printf "  %-34s %8.1f instructions an item\n", l, (a - b) / n }'
+  print_per_item "$label" "$items" "$(count_ir "${counted_args[@]}")" "$(count_ir "${one_args[@]}")"
+}
+print_per_item() {  # LABEL ITEMS COUNTED_INSTRUCTIONS ONE_LINE_INSTRUCTIONS
+  awk -v l="$1" -v n="$2" -v a="$3" -v b="$4" 'BEGIN { printf "  %-34s %8.1f instructions an item\n", l, (a - b) / n }'
 }
 
 echo "== $(nproc) cores; this tree against $base ($(git -C "$base_tree" log -1 --format=%h))"
@@ -127,11 +127,9 @@ if $have_valgrind; then
   for side in base new; do
     program=$old/programs/ints_validator
     [[ $side == new ]] && program=$new/programs/ints_validator
-    a=$(env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" <"$data/validator_counted.txt" 2>&1 |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
-    b=$(env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" <"$data/validator_one.txt" 2>&1 |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
-    awk -v l="$side" -v a="$a" -v b="$b" -v n="$counted" 'BEGIN { printf "  %-34s %8.1f instructions an item\n", l, (a - b) / n }'
+    # The test on standard input, which the counted program inherits.
+    print_per_item "$side" "$counted" "$(count_ir "$program" <"$data/validator_counted.txt")" \
+      "$(count_ir "$program" <"$data/validator_one.txt")"
   done
 fi
 

@@ -133,6 +133,10 @@ class ByteSource {
  private:
   // Reads the next chunk; false at the end of data or on an error.
   bool refill();
+  // One read of the platform (or reader_) into the buffer from `at` to its
+  // end: the bytes got, 0 at the end of data or on an error, which end the
+  // data (an error sets failed() too).
+  std::size_t readChunkAt(std::size_t at);
   // Ends the data at the first 0x1A from `position` on, where the marker
   // ends data; everything is searched then.
   void endAtMarkerFrom(std::size_t position);

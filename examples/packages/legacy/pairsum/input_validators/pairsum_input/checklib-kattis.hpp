@@ -173,6 +173,10 @@ class ByteSource {
  private:
   // Reads the next chunk; false at the end of data or on an error.
   bool refill();
+  // One read of the platform (or reader_) into the buffer from `at` to its
+  // end: the bytes got, 0 at the end of data or on an error, which end the
+  // data (an error sets failed() too).
+  std::size_t readChunkAt(std::size_t at);
   // Ends the data at the first 0x1A from `position` on, where the marker
   // ends data; everything is searched then.
   void endAtMarkerFrom(std::size_t position);
@@ -5061,24 +5065,26 @@ void ByteSource::close() {
   clear();
 }
 
+std::size_t ByteSource::readChunkAt(std::size_t at) {
+  const std::span<std::uint8_t> room(buffer_.data() + ReadBehind + at, BufferSize - at);
+  std::size_t got = 0;
+  const platform::IoStatus status =
+      reader_ != nullptr ? reader_->readChunk(handle_, room, got) : platform::platform().readChunk(handle_, room, got);
+  if (status != platform::IoStatus::Ok) {
+    failed_ = dataEnded_ = true;
+    return 0;
+  }
+  if (got > room.size()) got = room.size();  // a platform that overstates is not trusted
+  if (got == 0) dataEnded_ = true;
+  return got;
+}
+
 bool ByteSource::refill() {
   if (dataEnded_ || !open_) return false;
   base_ += end_;
   clear();
-  const std::span<std::uint8_t> data(buffer_.data() + ReadBehind, BufferSize);
-  std::size_t got = 0;
-  const platform::IoStatus status =
-      reader_ != nullptr ? reader_->readChunk(handle_, data, got) : platform::platform().readChunk(handle_, data, got);
-  if (status != platform::IoStatus::Ok) {
-    failed_ = dataEnded_ = true;
-    return false;
-  }
-  if (got > data.size()) got = data.size();  // a platform that overstates is not trusted
-  end_ = got;
-  if (got == 0) {
-    dataEnded_ = true;
-    return false;
-  }
+  end_ = readChunkAt(0);
+  if (end_ == 0) return false;
   endAtMarkerFrom(0);
   return end_ != 0;
 }
@@ -5104,21 +5110,11 @@ bool ByteSource::readMoreUnsearched(std::size_t keepAtMost) {
   base_ += next_ - 1;
   next_ = 1;
   end_ = searchedTo_ = kept;
-  const std::span<std::uint8_t> room(data + kept, BufferSize - kept);
-  std::size_t got = 0;
-  const platform::IoStatus status =
-      reader_ != nullptr ? reader_->readChunk(handle_, room, got) : platform::platform().readChunk(handle_, room, got);
-  if (status != platform::IoStatus::Ok) failed_ = dataEnded_ = true;
-  if (got > room.size()) got = room.size();  // a platform that overstates is not trusted
-  if (status != platform::IoStatus::Ok || got == 0) {
-    dataEnded_ = true;
-    buffer_[ReadBehind + end_] = Sentinel;
-    return false;
-  }
+  const std::size_t got = readChunkAt(kept);
   end_ += got;
   if (!markerEndsData_) searchedTo_ = end_;
   buffer_[ReadBehind + end_] = Sentinel;
-  return true;
+  return got != 0;
 }
 
 void ByteSource::searchFrom(std::size_t position) {
